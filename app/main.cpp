@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::printf("toybox\n");
+    return 0;
+}
