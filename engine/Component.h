@@ -1,0 +1,113 @@
+#pragma once
+// Components: lifecycle, coroutines, owned delayed calls, calls by method name.
+//
+// Lifecycle: Awake then OnEnable at once when created on an active object (an
+// inactive object's components get them when first activated; inside a
+// BuildScope they wait for the end of the build so builders can set fields first);
+// Start once, at the next start point before the first Update or FixedUpdate;
+// OnDisable and OnDestroy when destroyed, run at the end of that frame.
+// Every call from the engine into a component is guarded: an exception is
+// logged with the component's name and the frame goes on.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/Coroutine.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Component;
+
+using MethodTable = std::unordered_map<std::string, std::function<void(Component&)>>;
+
+template <class T>
+std::function<void(Component&)> Method(void (T::*m)()) {
+    return [m](Component& c) { (static_cast<T&>(c).*m)(); };
+}
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& o);  // copies fields, not engine state
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    std::string TypeName() const;  // the class name, for logs
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Coroutines (stopped when the object becomes inactive or the component dies).
+    CoroutineId StartCoroutine(Coroutine co);
+    void StopCoroutine(CoroutineId id);
+    void StopAllCoroutines();
+
+    // Delayed and repeating calls owned by this component; cancelled when it dies.
+    // They fire on an inactive or disabled owner too.
+    int Invoke(std::function<void()> fn, double delay, bool realtime = false);
+    int InvokeRepeating(std::function<void()> fn, double delay, double interval, bool realtime = false);
+    void Invoke(std::string_view method, double delay);
+    void InvokeRepeating(std::string_view method, double delay, double interval);
+    void CancelInvoke();                       // all of this component's calls
+    void CancelInvoke(int id);
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view method) const;
+
+    // Calls by method name go through Methods(); an unknown name logs and does nothing.
+    virtual const MethodTable* Methods() const { return nullptr; }
+    bool CallMethod(std::string_view name);
+
+    // Engine-internal.
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    Cloner cloner_ = nullptr;
+    // Called when the component or its object is destroyed, at once (before
+    // OnDisable/OnDestroy at the end of the frame): systems drop it from queries.
+    virtual void OnMarkedDestroyed() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+};
+
+// Makes a component copyable by Instantiate when its type allows copies.
+template <class T>
+Component::Cloner MakeCloner() {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        };
+    } else {
+        return nullptr;
+    }
+}
+
+}  // namespace engine

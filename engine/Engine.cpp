@@ -1,0 +1,110 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/WallClock.h"
+
+namespace engine {
+
+Engine::Engine() {
+    Time::Reset();
+    current_ = this;
+    scene_ = std::make_unique<Scene>();
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    hooks_.clear();
+    while (!systemOrder_.empty()) systemOrder_.pop_back();
+    systems_.clear();
+    for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)();
+    if (current_ == this) current_ = nullptr;
+}
+
+int Engine::AddHook(Phase phase, std::function<void()> fn) {
+    hooks_.push_back({nextHook_, phase, std::move(fn)});
+    return nextHook_++;
+}
+
+void Engine::RemoveHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(Phase p) {
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase != p) continue;
+        auto fn = hooks_[i].fn;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Debug::LogError(Cat("Exception in engine system: ", e.what()));
+        }
+    }
+}
+
+void Engine::Step(double real) {
+    if (real < 0) real = 0;
+    Scene& s = *scene_;
+    ++Time::frameCount;
+    Time::realtimeSinceStartup += real;
+    Time::unscaledTime += real;
+    Time::unscaledDeltaTime = static_cast<float>(real);
+    float dt = std::min(static_cast<float>(real), Time::maximumDeltaTime);
+    Time::deltaTime = dt * std::max(0.f, Time::timeScale);
+    Time::time += Time::deltaTime;
+    WallClock::Advance(real);
+
+    RunHooks(Phase::Input);
+    RunHooks(Phase::SdkPump);
+    s.RunStarts();
+    const double fdt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02;
+    while (Time::fixedTime + fdt <= Time::time + 1e-9) {
+        Time::fixedTime += fdt;
+        float saved = Time::deltaTime;
+        Time::deltaTime = static_cast<float>(fdt);
+        Time::inFixedStep = true;
+        s.RunFixedUpdate();
+        RunHooks(Phase::FixedStep);
+        Time::inFixedStep = false;
+        Time::deltaTime = saved;
+    }
+    RunHooks(Phase::Pointer);
+    s.RunStarts();
+    s.RunUpdate();
+    s.RunCoroutines();
+    RunHooks(Phase::Tweens);
+    s.RunTimers();
+    RunHooks(Phase::Animators);
+    s.RunLateUpdate();
+    RunHooks(Phase::Render);
+    s.RunEndOfFrame();
+    s.FinishFrame();
+    RunHooks(Phase::EndOfFrame);
+}
+
+void Engine::StepFrames(int frames, double real) {
+    for (int i = 0; i < frames; ++i) Step(real);
+}
+
+void Engine::StepSeconds(double seconds, double frame) {
+    int n = static_cast<int>(seconds / frame + 0.5);
+    StepFrames(std::max(n, 0), frame);
+}
+
+void Engine::SetPaused(bool paused) {
+    scene_->ApplicationPause(paused);
+    RunHooks(paused ? Phase::Paused : Phase::Resumed);
+}
+
+void Engine::SetFocus(bool focus) { scene_->ApplicationFocus(focus); }
+
+void Engine::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    scene_->ApplicationQuit();
+    RunHooks(Phase::Quit);
+}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    if (p == parent_) return;
+    if (p && p->IsChildOf(this)) return;  // would make a cycle
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    if (parent_) parent_->RemoveChild(this);
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = p ? p->lossyScale() : kOne3;
+        for (int i = 0; i < 3; ++i) localScale[i] = ps[i] != 0 ? ws[i] / ps[i] : ws[i];
+    }
+    if (auto* go = gameObject()) go->RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+void Transform::RemoveChild(Transform* c) {
+    auto it = std::find(children_.begin(), children_.end(), c);
+    if (it != children_.end()) children_.erase(it);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto* c : children_) {
+        if (c->gameObject()->name == head) {
+            if (slash == std::string_view::npos) return c;
+            if (auto* deeper = c->Find(path.substr(slash + 1))) return deeper;
+        }
+    }
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& v = parent_->children_;
+    return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    v.erase(std::find(v.begin(), v.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(parent_->childCount());
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::DetachChildren() {
+    auto copy = children_;
+    for (auto* c : copy) c->SetParent(nullptr, true);
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition) * glm::mat4_cast(localRotation) *
+                      glm::scale(Matrix4x4(1.f), localScale);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(const Quaternion& q) {
+    localRotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(localToWorldMatrix() * Vector4(p, 1.f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    // Inverse of a matrix with a zero scale is undefined: fall back to the translation.
+    Matrix4x4 m = localToWorldMatrix();
+    if (std::fabs(glm::determinant(m)) < 1e-20f) return p - Vector3(m[3]);
+    return Vector3(glm::inverse(m) * Vector4(p, 1.f));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.f)); }
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    Matrix4x4 m = localToWorldMatrix();
+    if (std::fabs(glm::determinant(m)) < 1e-20f) return v;
+    return Vector3(glm::inverse(m) * Vector4(v, 0.f));
+}
+
+void Transform::Translate(const Vector3& v, Space space) {
+    if (space == Space::Self)
+        SetPosition(position() + TransformDirection(v));
+    else
+        SetPosition(position() + v);
+}
+
+void Transform::Rotate(const Vector3& euler, Space space) {
+    Quaternion q = Euler(euler);
+    if (space == Space::Self)
+        localRotation = glm::normalize(localRotation * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+    if (space == Space::Self)
+        localRotation = glm::normalize(localRotation * AngleAxis(degrees, axis));
+    else
+        SetRotation(AngleAxis(degrees, axis) * rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion q = AngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    Vector3 d = target - position();
+    if (Magnitude(d) < 1e-6f) return;
+    SetRotation(LookRotation(d, worldUp));
+}
+
+}  // namespace engine

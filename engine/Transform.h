@@ -1,0 +1,78 @@
+#pragma once
+// Position, rotation and scale in a parent/child hierarchy.
+// Local fields are public; world values are derived through the parent chain.
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+public:
+    Vector3 localPosition{0, 0, 0};
+    Quaternion localRotation{1, 0, 0, 0};
+    Vector3 localScale{1, 1, 1};
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world pose (default), else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;  // null when out of range
+    const std::vector<Transform*>& children() const { return children_; }
+    // Direct child by name; "a/b" walks down.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* other) const;  // true for itself too
+    void DetachChildren();
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Euler(e)); }
+    Vector3 localEulerAngles() const { return EulerAngles(localRotation); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation = Euler(e); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 right() const { return rotation() * kRight; }
+    Vector3 up() const { return rotation() * kUp; }
+    Vector3 forward() const { return rotation() * kForward; }
+    void SetUp(const Vector3& v) { SetRotation(FromToRotation(kUp, v)); }
+    void SetRight(const Vector3& v) { SetRotation(FromToRotation(kRight, v)); }
+    void SetForward(const Vector3& v) { SetRotation(LookRotation(v)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;  // rotation only
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& v, Space space = Space::Self);
+    void Rotate(const Vector3& euler, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& target, const Vector3& worldUp = kUp);
+    void LookAt(const Transform* target, const Vector3& worldUp = kUp) { LookAt(target->position(), worldUp); }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void RemoveChild(Transform* c);
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

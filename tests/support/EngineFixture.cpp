@@ -1,0 +1,30 @@
+#include "support/EngineFixture.h"
+
+#include <unistd.h>
+
+#include <string>
+
+namespace testsupport {
+
+void EngineTest::SetUp() {
+    engine::Debug::SetConsole(false);
+    engine::Random::InitState(20261227);
+    engine::WallClock::SetManual({2026, 12, 27, 12, 0, 0, 0});
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (auto& ch : name)
+        if (ch == '/') ch = '_';
+    dataDir = std::filesystem::temp_directory_path() / ("toybox-test-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    engine = std::make_unique<engine::Engine>();
+}
+
+void EngineTest::TearDown() {
+    engine.reset();
+    engine::WallClock::UseSystemClock();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+
+}  // namespace testsupport
