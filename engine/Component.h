@@ -23,6 +23,10 @@ namespace engine {
 class GameObject;
 class Transform;
 class Component;
+class Collider2D;
+class Collider;
+struct Collision2D;
+struct Collision;
 
 using MethodTable = std::unordered_map<std::string, std::function<void(Component&)>>;
 
@@ -52,6 +56,35 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationQuit() {}
+
+    // Pointer events on this object's colliders, dispatched before Update to every
+    // component of the object. A lifted finger counts as leaving.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}          // after a press that began on this object
+    virtual void OnMouseUpAsButton() {}  // released over the object it was pressed on
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseExit() {}
+    virtual void OnMouseOver() {}
+    virtual void OnMouseDrag() {}
+
+    // Physics callbacks, queued during the step and delivered after it to every
+    // component of the objects involved (and of the body's object for child colliders).
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerStay2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+
+    // A renderer of this object entered or left the camera's view.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

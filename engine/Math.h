@@ -86,6 +86,26 @@ bool IsFinite(const Quaternion& q);
 inline const Vector3 kUp(0, 1, 0), kDown(0, -1, 0), kRight(1, 0, 0), kLeft(-1, 0, 0), kForward(0, 0, 1),
     kBack(0, 0, -1), kZero3(0, 0, 0), kOne3(1, 1, 1);
 
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};  // unit length
+    Ray() = default;
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(Normalized(d)) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    float xMin() const { return x; }
+    float yMin() const { return y; }
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    Vector2 center() const { return {x + width / 2, y + height / 2}; }
+    Vector2 size() const { return {width, height}; }
+    bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
 // Colours: RGBA floats.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
