@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
 
@@ -82,6 +83,7 @@ void Engine::Step(double real) {
     s.RunEndOfFrame();
     s.FinishFrame();
     RunHooks(Phase::EndOfFrame);
+    PlayerPrefs::FlushIfDirty();
 }
 
 void Engine::StepFrames(int frames, double real) {
@@ -96,6 +98,7 @@ void Engine::StepSeconds(double seconds, double frame) {
 void Engine::SetPaused(bool paused) {
     scene_->ApplicationPause(paused);
     RunHooks(paused ? Phase::Paused : Phase::Resumed);
+    if (paused) PlayerPrefs::Save();
 }
 
 void Engine::SetFocus(bool focus) { scene_->ApplicationFocus(focus); }
@@ -105,6 +108,7 @@ void Engine::Quit() {
     quitting_ = true;
     scene_->ApplicationQuit();
     RunHooks(Phase::Quit);
+    PlayerPrefs::Save();
 }
 
 }  // namespace engine

@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "engine/DataFolder.h"
+#include "engine/Files.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+
 namespace testsupport {
 
 void EngineTest::SetUp() {
@@ -17,11 +23,16 @@ void EngineTest::SetUp() {
     dataDir = std::filesystem::temp_directory_path() / ("toybox-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
+    engine::Screen::Set(kScreenWidth, kScreenHeight);
+    engine::DataFolder::Set(dataDir);
+    engine::PlayerPrefs::Open(dataDir / engine::PlayerPrefs::kFileName);
     engine = std::make_unique<engine::Engine>();
 }
 
 void EngineTest::TearDown() {
     engine.reset();
+    engine::PlayerPrefs::Close();
+    engine::Files::ClearWriteFault();
     engine::WallClock::UseSystemClock();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);

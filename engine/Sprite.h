@@ -1,0 +1,43 @@
+#pragma once
+// A sprite: a pixel rectangle of a texture with a pivot and a pixels-per-unit
+// scale. Placeholder art has no texture: a named shape and colour that the
+// renderer draws.
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Texture2D;
+
+enum class SpriteShape { Rect, RoundedRect, Circle, Triangle, Ring, Star, Heart, Diamond };
+
+class Sprite {
+public:
+    std::string name;
+    Rect rect{0, 0, 100, 100};  // pixels
+    Vector2 pivot{0.5f, 0.5f};  // normalised in rect
+    float pixelsPerUnit = 100.f;
+    Vector4 border{0, 0, 0, 0};  // 9-slice borders in pixels (left, bottom, right, top)
+    std::shared_ptr<Texture2D> texture;
+    SpriteShape shape = SpriteShape::Rect;
+    Color color = Color::White();  // placeholder colour, tinted by the renderer's colour
+
+    // Size in world units.
+    Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+
+    static std::shared_ptr<Sprite> Create(std::string name, float widthPx, float heightPx,
+                                          SpriteShape shape = SpriteShape::Rect, Color color = Color::White(),
+                                          float pixelsPerUnit = 100.f) {
+        auto s = std::make_shared<Sprite>();
+        s->name = std::move(name);
+        s->rect = {0, 0, widthPx, heightPx};
+        s->shape = shape;
+        s->color = color;
+        s->pixelsPerUnit = pixelsPerUnit;
+        return s;
+    }
+};
+
+}  // namespace engine
