@@ -1,6 +1,54 @@
+// toybox: the game executable. Runs the main scene headless (simulated time)
+// or, later, in a desktop window.
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
 
-int main() {
-    std::printf("toybox\n");
-    return 0;
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "game/Game.h"
+#include "game/scenes/MainScene.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    CLI::App app{"toybox: a collection of small touch, tilt and physics toys"};
+    bool headless = false;
+    double seconds = 20;
+    uint64_t seed = 0;
+    std::string dataDir, settingsPath;
+    app.add_flag("--headless", headless, "Run without a window, in simulated time");
+    app.add_option("--seconds", seconds, "Simulated seconds to run headless")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", seed, "Seed of the random generator");
+    app.add_option("--data-dir", dataDir, "Folder for the save file and preferences");
+    app.add_option("--settings", settingsPath, "Settings file (ad identifiers, keys, addresses)");
+    CLI11_PARSE(app, argc, argv);
+
+    std::optional<fs::path> cliData;
+    if (!dataDir.empty()) cliData = fs::path(dataDir);
+    engine::DataFolder::Set(engine::DataFolder::Resolve(cliData, game::kAppName));
+    engine::PlayerPrefs::Open(engine::DataFolder::Get() / engine::PlayerPrefs::kFileName);
+    fs::path settings = settingsPath.empty() ? fs::path(TOYBOX_SOURCE_DIR) / "config" / "settings.json" : fs::path(settingsPath);
+    if (!engine::Settings::Load(settings)) engine::Debug::LogWarning("Settings file could not be read; ads stay off");
+    engine::Random::InitState(seed);
+
+    if (!headless) engine::Debug::Log("No desktop window in this build; running headless");
+    int code = 0;
+    {
+        engine::Engine eng;
+        game::BuildMainScene();
+        const double frame = 1.0 / 60.0;
+        int frames = static_cast<int>(seconds / frame + 0.5);
+        for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Step(frame);
+        eng.Quit();
+    }
+    engine::PlayerPrefs::Close();
+    std::printf("toybox: ran %.1f simulated seconds\n", seconds);
+    return code;
 }
