@@ -7,6 +7,8 @@
 // A source must not lose short presses: when a finger, button or key goes down
 // and up between two polls, report it down in one poll and up in the next
 // (ScriptedInputSource does this; a desktop source can forward its events to one).
+// A finger that disappears ends at the position last reported, so report its
+// final move in the poll before it lifts.
 #include <array>
 #include <bitset>
 #include <vector>

@@ -40,7 +40,10 @@ void PointerEvents::Dispatch() {
     } else if (!held && pressed_) {
         Ref<GameObject> released = pressed_;
         pressed_.reset();
-        if (hit == released.get()) Send(released.get(), &Component::OnMouseUpAsButton, "OnMouseUpAsButton");
+        // A touch the system took away is no click.
+        bool canceled = Input::touchCount() > 0 && Input::touches()[0].phase == TouchPhase::Canceled;
+        if (hit == released.get() && !canceled)
+            Send(released.get(), &Component::OnMouseUpAsButton, "OnMouseUpAsButton");
         Send(released.get(), &Component::OnMouseUp, "OnMouseUp");
     } else if (held && pressed_) {
         Send(pressed_.get(), &Component::OnMouseDrag, "OnMouseDrag");

@@ -7,8 +7,8 @@
 // Per frame, in this order:
 //   button: OnMouseDown when button 0 goes down over an object (it becomes the
 //           pressed object); OnMouseDrag on it each later frame while held;
-//           at release OnMouseUpAsButton when still over it, then OnMouseUp
-//           (wherever the release happens);
+//           at release OnMouseUpAsButton when still over it (not for a
+//           canceled touch), then OnMouseUp (wherever the release happens);
 //   hover:  OnMouseExit / OnMouseEnter when the object under the pointer changes,
 //           OnMouseOver each frame it is over one (the enter frame too).
 // Without a real mouse the pointer only exists while a finger is down: a lifted

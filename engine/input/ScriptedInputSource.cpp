@@ -100,18 +100,20 @@ void ScriptedInputSource::Poll(InputFrame& frame) {
 
     // Drain the queue; a channel that already went down or up this frame keeps
     // the rest of its changes for the next one.
-    std::vector<int> changed, held;
+    // A finger that moved this frame lifts in the next, so its last position is seen.
+    std::vector<int> changed, moved, held;
     std::deque<Change> later;
     auto in = [](const std::vector<int>& v, int ch) { return std::find(v.begin(), v.end(), ch) != v.end(); };
     for (const Change& c : pending_) {
         int ch = Channel(c);
-        if (in(held, ch) || in(changed, ch)) {
+        bool lifts = c.kind == Kind::FingerUp || c.kind == Kind::FingerCancel;
+        if (in(held, ch) || in(changed, ch) || (lifts && in(moved, ch))) {
             if (!in(held, ch)) held.push_back(ch);
             later.push_back(c);
             continue;
         }
         Apply(c);
-        if (c.kind != Kind::FingerMove) changed.push_back(ch);
+        (c.kind == Kind::FingerMove ? moved : changed).push_back(ch);
     }
     pending_ = std::move(later);
 

@@ -6,8 +6,9 @@
 // engine drains at the start of each frame. Each finger, button or key changes
 // at most once per frame, so a down and an up queued before the same frame
 // still show as a press in one frame and a release in the next (no lost taps);
-// a move queued after a finger's down waits for the frame after its Began.
-// Moves of a finger already down merge within a frame (the last one wins).
+// a move queued after a finger's down waits for the frame after its Began, and
+// an up queued after a move waits for the frame after that move. Moves of a
+// finger merge within a frame (the last one wins).
 // Tilt, shake, heading and the mouse position take effect at the next frame.
 #include <deque>
 #include <vector>
