@@ -1,0 +1,17 @@
+#pragma once
+// One switch for all simulated SDKs: settings in, defaults back.
+#include <string>
+
+namespace engine::sdk {
+
+struct SimulatorSettings;
+
+class Simulators {
+public:
+    // Every simulator, the SDK queue, the journal and the secret list back to defaults (tests).
+    static void ResetAll();
+    // Resets, then puts the given settings in force.
+    static void Apply(const SimulatorSettings& settings);
+};
+
+}  // namespace engine::sdk
