@@ -1,5 +1,7 @@
 #include "engine/sdk/Simulators.h"
 
+#include "engine/sdk/AdMobSimulator.h"
+#include "engine/sdk/ConsentSimulator.h"
 #include "engine/sdk/MaxSimulator.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/SdkQueue.h"
@@ -12,6 +14,8 @@ void Simulators::ResetAll() {
     SdkJournal::Instance().Clear();
     SdkSecrets::Clear();
     MaxSimulator::Reset();
+    ConsentSimulator::Reset();
+    AdMobSimulator::Reset();
 }
 
 }  // namespace engine::sdk
