@@ -1,7 +1,9 @@
 #include "engine/sdk/Simulators.h"
 
 #include "engine/sdk/AdMobSimulator.h"
+#include "engine/sdk/AttributionSimulator.h"
 #include "engine/sdk/ConsentSimulator.h"
+#include "engine/sdk/FirebaseSimulator.h"
 #include "engine/sdk/MaxSimulator.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/SdkQueue.h"
@@ -16,6 +18,8 @@ void Simulators::ResetAll() {
     MaxSimulator::Reset();
     ConsentSimulator::Reset();
     AdMobSimulator::Reset();
+    FirebaseSimulator::Reset();
+    AttributionSimulator::Reset();
 }
 
 }  // namespace engine::sdk
