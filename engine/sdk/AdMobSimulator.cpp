@@ -46,9 +46,9 @@ AdMobPlan& FormatPlan(AdMobSimulator::Format f) {
 
 AdMobSettings& AdMobSimulator::Settings() { return S().settings; }
 
-void AdMobSimulator::Configure(const AdMobSettings& settings, unsigned seed) {
+void AdMobSimulator::Configure(AdMobSettings settings, unsigned seed) {
     Reset();
-    S().settings = settings;
+    S().settings = std::move(settings);
     S().rng.seed(seed);
 }
 

@@ -54,7 +54,7 @@ public:
     enum class Format { Banner, Interstitial, Rewarded, AppOpen };
 
     static AdMobSettings& Settings();
-    static void Configure(const AdMobSettings& settings, unsigned seed);
+    static void Configure(AdMobSettings settings, unsigned seed);
     static void Reset();
 
     static AdMobPlan& Plan(Format format, const std::string& adUnitId);

@@ -42,9 +42,9 @@ std::string Text(AdjustLogLevel level) {
 
 AttributionSettings& AttributionSimulator::Settings() { return S().settings; }
 
-void AttributionSimulator::Configure(const AttributionSettings& settings) {
+void AttributionSimulator::Configure(AttributionSettings settings) {
     Reset();
-    S().settings = settings;
+    S().settings = std::move(settings);
 }
 
 void AttributionSimulator::Reset() { S() = Sim{}; }

@@ -25,7 +25,7 @@ struct TrackedAdRevenue {
 class AttributionSimulator {
 public:
     static AttributionSettings& Settings();
-    static void Configure(const AttributionSettings& settings);
+    static void Configure(AttributionSettings settings);
     static void Reset();
 
     static int StartCount();

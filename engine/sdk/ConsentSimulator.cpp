@@ -74,9 +74,9 @@ std::string Text(ConsentStatus status) {
 
 ConsentSettings& ConsentSimulator::Settings() { return S().settings; }
 
-void ConsentSimulator::Configure(const ConsentSettings& settings) {
+void ConsentSimulator::Configure(ConsentSettings settings) {
     Reset();
-    S().settings = settings;
+    S().settings = std::move(settings);
 }
 
 void ConsentSimulator::Reset() { S() = Sim{}; }

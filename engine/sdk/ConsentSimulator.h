@@ -26,7 +26,7 @@ struct ConsentSettings {
 class ConsentSimulator {
 public:
     static ConsentSettings& Settings();
-    static void Configure(const ConsentSettings& settings);
+    static void Configure(ConsentSettings settings);
     static void Reset();
 
     static bool FormShowing();

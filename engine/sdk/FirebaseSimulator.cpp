@@ -29,9 +29,9 @@ void Record(const std::string& text) { SdkJournal::Instance().Record("Firebase."
 
 FirebaseSettings& FirebaseSimulator::Settings() { return S().settings; }
 
-void FirebaseSimulator::Configure(const FirebaseSettings& settings) {
+void FirebaseSimulator::Configure(FirebaseSettings settings) {
     Reset();
-    S().settings = settings;
+    S().settings = std::move(settings);
 }
 
 void FirebaseSimulator::Reset() { S() = Sim{}; }

@@ -29,7 +29,7 @@ struct FirebaseSettings {
 class FirebaseSimulator {
 public:
     static FirebaseSettings& Settings();
-    static void Configure(const FirebaseSettings& settings);
+    static void Configure(FirebaseSettings settings);
     static void Reset();
 
     static void SetServerValue(const std::string& key, const std::string& value);

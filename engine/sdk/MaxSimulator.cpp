@@ -250,9 +250,9 @@ std::string Text(MaxSimulator::AdState state) {
 
 MaxSettings& MaxSimulator::Settings() { return S().settings; }
 
-void MaxSimulator::Configure(const MaxSettings& settings, unsigned seed) {
+void MaxSimulator::Configure(MaxSettings settings, unsigned seed) {
     Reset();
-    S().settings = settings;
+    S().settings = std::move(settings);
     S().rng.seed(seed);
 }
 

@@ -72,7 +72,7 @@ public:
 
     // Settings in force; changes apply to units not used yet.
     static MaxSettings& Settings();
-    static void Configure(const MaxSettings& settings, unsigned seed);
+    static void Configure(MaxSettings settings, unsigned seed);
     static void Reset();
 
     // This unit's plan (a copy of its format's until first used); tests script it here.

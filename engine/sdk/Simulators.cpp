@@ -1,6 +1,7 @@
 #include "engine/sdk/Simulators.h"
 
 #include "engine/sdk/AdMobSimulator.h"
+#include "engine/sdk/AndroidSimulator.h"
 #include "engine/sdk/AttributionSimulator.h"
 #include "engine/sdk/ConsentSimulator.h"
 #include "engine/sdk/FirebaseSimulator.h"
@@ -20,6 +21,7 @@ void Simulators::ResetAll() {
     AdMobSimulator::Reset();
     FirebaseSimulator::Reset();
     AttributionSimulator::Reset();
+    AndroidSimulator::Reset();
 }
 
 }  // namespace engine::sdk
