@@ -2,6 +2,7 @@
 
 #include "engine/sdk/AdMobSimulator.h"
 #include "engine/sdk/AndroidSimulator.h"
+#include "engine/sdk/ApplicationSimulator.h"
 #include "engine/sdk/AttributionSimulator.h"
 #include "engine/sdk/ConsentSimulator.h"
 #include "engine/sdk/FirebaseSimulator.h"
@@ -22,6 +23,7 @@ void Simulators::ResetAll() {
     FirebaseSimulator::Reset();
     AttributionSimulator::Reset();
     AndroidSimulator::Reset();
+    ApplicationSimulator::Reset();
 }
 
 }  // namespace engine::sdk
