@@ -30,21 +30,29 @@ Sim& S() {
     return sim;
 }
 
-void Record(const std::string& text) { SdkJournal::Instance().Record("AdMob." + text); }
+void Record(const std::string& text) {
+    SdkJournal::Instance().Record("AdMob." + text);
+}
 
 AdMobPlan& FormatPlan(AdMobSimulator::Format f) {
     auto& s = S().settings;
     switch (f) {
-        case AdMobSimulator::Format::Banner: return s.banner;
-        case AdMobSimulator::Format::Interstitial: return s.interstitial;
-        case AdMobSimulator::Format::Rewarded: return s.rewarded;
-        case AdMobSimulator::Format::AppOpen: return s.appOpen;
+        case AdMobSimulator::Format::Banner:
+            return s.banner;
+        case AdMobSimulator::Format::Interstitial:
+            return s.interstitial;
+        case AdMobSimulator::Format::Rewarded:
+            return s.rewarded;
+        case AdMobSimulator::Format::AppOpen:
+            return s.appOpen;
     }
     return s.banner;
 }
 }  // namespace
 
-AdMobSettings& AdMobSimulator::Settings() { return S().settings; }
+AdMobSettings& AdMobSimulator::Settings() {
+    return S().settings;
+}
 
 void AdMobSimulator::Configure(AdMobSettings settings, unsigned seed) {
     Reset();
@@ -62,10 +70,12 @@ AdMobPlan& AdMobSimulator::Plan(Format format, const std::string& adUnitId) {
     auto it = plans.find(adUnitId);
     if (it != plans.end()) return it->second;
     auto own = S().settings.units.find(adUnitId);
-    return plans.emplace(adUnitId, own != S().settings.units.end() ? own->second : FormatPlan(format)).first->second;
+    return plans.emplace(adUnitId, own != S().settings.units.end() ? own->second : FormatPlan(format))
+        .first->second;
 }
 
-void AdMobSimulator::Script(Format format, const std::string& adUnitId, std::vector<AdMobAdBehaviour> outcomes) {
+void AdMobSimulator::Script(Format format, const std::string& adUnitId,
+                            std::vector<AdMobAdBehaviour> outcomes) {
     auto& plan = Plan(format, adUnitId);
     plan.outcomes = std::move(outcomes);
     plan.next = 0;
@@ -81,13 +91,27 @@ void AdMobSimulator::SetAppState(AppState state) {
     });
 }
 
-AppState AdMobSimulator::CurrentAppState() { return S().appState; }
-bool AdMobSimulator::IsInitialized() { return S().initialized; }
-int AdMobSimulator::InitializeCount() { return S().initCalls; }
-bool AdMobSimulator::MainThreadExecutorCreated() { return S().executor; }
-bool AdMobSimulator::AppPauseOnBackground() { return S().pauseOnBackground; }
-int AdMobSimulator::OffMainThreadCallbacks() { return S().offMainThread; }
-bool AdMobSimulator::IsFullScreenAdShowing() { return S().showing != nullptr; }
+AppState AdMobSimulator::CurrentAppState() {
+    return S().appState;
+}
+bool AdMobSimulator::IsInitialized() {
+    return S().initialized;
+}
+int AdMobSimulator::InitializeCount() {
+    return S().initCalls;
+}
+bool AdMobSimulator::MainThreadExecutorCreated() {
+    return S().executor;
+}
+bool AdMobSimulator::AppPauseOnBackground() {
+    return S().pauseOnBackground;
+}
+int AdMobSimulator::OffMainThreadCallbacks() {
+    return S().offMainThread;
+}
+bool AdMobSimulator::IsFullScreenAdShowing() {
+    return S().showing != nullptr;
+}
 
 bool AdMobSimulator::CloseAd() {
     if (!S().showing) return false;
@@ -120,7 +144,8 @@ void AdMobSimulator::Initialize(std::function<void(const InitializationStatus&)>
         NoteCallback();
         Record(Cat("OnInitializationComplete(", call, ")"));
         InitializationStatus status;
-        status.adapters["com.google.android.gms.ads.MobileAds"] = AdapterStatus{AdapterStatus::State::Ready, "Ready", 0};
+        status.adapters["com.google.android.gms.ads.MobileAds"] =
+            AdapterStatus{AdapterStatus::State::Ready, "Ready", 0};
         if (callback) callback(status);
     });
 }
@@ -130,7 +155,9 @@ void AdMobSimulator::SetRaiseOnMainThread(bool on) {
     S().mainThread = on;
 }
 
-bool AdMobSimulator::RaiseOnMainThread() { return S().mainThread; }
+bool AdMobSimulator::RaiseOnMainThread() {
+    return S().mainThread;
+}
 
 void AdMobSimulator::SetPauseOnBackground(bool pause) {
     Record(Cat("SetiOSAppPauseOnBackground(", pause, ")"));
@@ -143,14 +170,20 @@ void AdMobSimulator::SetRequestConfiguration(const RequestConfiguration& configu
     S().request = configuration;
 }
 
-const RequestConfiguration& AdMobSimulator::GetRequestConfiguration() { return S().request; }
+const RequestConfiguration& AdMobSimulator::GetRequestConfiguration() {
+    return S().request;
+}
 
 void AdMobSimulator::CreateExecutor() {
     Record("MobileAdsEventExecutor.Initialize()");
     S().executor = true;
 }
 
-std::shared_ptr<FullScreenAd> AdMobSimulator::ShowingAd() { return S().showing; }
-void AdMobSimulator::SetShowingAd(const std::shared_ptr<FullScreenAd>& ad) { S().showing = ad; }
+std::shared_ptr<FullScreenAd> AdMobSimulator::ShowingAd() {
+    return S().showing;
+}
+void AdMobSimulator::SetShowingAd(const std::shared_ptr<FullScreenAd>& ad) {
+    S().showing = ad;
+}
 
 }  // namespace engine::sdk

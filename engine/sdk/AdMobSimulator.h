@@ -44,13 +44,13 @@ using AdMobPlan = AdPlan<AdMobAdBehaviour>;
 
 struct AdMobSettings {
     double initLatency = 0.2;
-    bool initCompletes = true;  // false: no completion ever comes
+    bool initCompletes = true;                          // false: no completion ever comes
     AdMobPlan banner, interstitial, rewarded, appOpen;  // per format
-    std::map<std::string, AdMobPlan> units;  // per ad unit id, instead of its format's
+    std::map<std::string, AdMobPlan> units;             // per ad unit id, instead of its format's
 };
 
 class AdMobSimulator {
-public:
+  public:
     enum class Format { Banner, Interstitial, Rewarded, AppOpen };
 
     static AdMobSettings& Settings();

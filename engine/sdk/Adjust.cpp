@@ -4,7 +4,11 @@
 
 namespace engine::sdk {
 
-void Adjust::Start(const AdjustConfig& config) { AttributionSimulator::Start(config); }
-void Adjust::TrackAdRevenue(const AdjustAdRevenue& adRevenue) { AttributionSimulator::TrackAdRevenue(adRevenue); }
+void Adjust::Start(const AdjustConfig& config) {
+    AttributionSimulator::Start(config);
+}
+void Adjust::TrackAdRevenue(const AdjustAdRevenue& adRevenue) {
+    AttributionSimulator::TrackAdRevenue(adRevenue);
+}
 
 }  // namespace engine::sdk

@@ -6,7 +6,7 @@
 namespace engine::sdk {
 
 class Adjust {
-public:
+  public:
     static void Start(const AdjustConfig& config);
     static void TrackAdRevenue(const AdjustAdRevenue& adRevenue);
 };

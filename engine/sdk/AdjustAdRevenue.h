@@ -5,7 +5,7 @@
 namespace engine::sdk {
 
 class AdjustAdRevenue {
-public:
+  public:
     explicit AdjustAdRevenue(std::string source) : source(std::move(source)) {}
 
     void SetRevenue(double amount, const std::string& currencyCode) {

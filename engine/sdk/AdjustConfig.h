@@ -12,11 +12,15 @@ std::string Text(AdjustEnvironment environment);
 std::string Text(AdjustLogLevel level);
 
 class AdjustConfig {
-public:
+  public:
     AdjustConfig(std::string appToken, AdjustEnvironment environment, bool allowSuppressLogLevel = false)
-        : appToken_(std::move(appToken)), environment_(environment), allowSuppressLogLevel_(allowSuppressLogLevel) {}
+        : appToken_(std::move(appToken)),
+          environment_(environment),
+          allowSuppressLogLevel_(allowSuppressLogLevel) {}
 
-    void SetLogDelegate(std::function<void(const std::string&)> logDelegate) { logDelegate_ = std::move(logDelegate); }
+    void SetLogDelegate(std::function<void(const std::string&)> logDelegate) {
+        logDelegate_ = std::move(logDelegate);
+    }
     void SetLogLevel(AdjustLogLevel level) { logLevel_ = level; }
 
     const std::string& AppToken() const { return appToken_; }
@@ -25,7 +29,7 @@ public:
     AdjustLogLevel LogLevel() const { return logLevel_; }
     const std::function<void(const std::string&)>& LogDelegate() const { return logDelegate_; }
 
-private:
+  private:
     std::string appToken_;
     AdjustEnvironment environment_;
     bool allowSuppressLogLevel_;

@@ -2,7 +2,8 @@
 // A Java class found by its name; unknown names throw AndroidJavaException.
 //   AndroidJavaClass plugin("com.example.Plugin");
 //   int api = plugin.CallStatic<int>("GetApi");
-//   auto activity = AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
+//   auto activity =
+//   AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
 #include <string>
 
 #include "engine/sdk/AndroidJavaObject.h"
@@ -10,7 +11,7 @@
 namespace engine::sdk {
 
 class AndroidJavaClass : public AndroidJavaObject {
-public:
+  public:
     explicit AndroidJavaClass(const std::string& className);
 
     template <class R = void, class... A>

@@ -12,7 +12,9 @@ std::string SimpleName(const std::string& className) {
 }
 }  // namespace
 
-std::string AndroidJavaObject::GetClassName() const { return instance_ ? instance_->className : ""; }
+std::string AndroidJavaObject::GetClassName() const {
+    return instance_ ? instance_->className : "";
+}
 
 namespace java {
 
@@ -32,7 +34,8 @@ std::string Describe(const JavaValue& v) {
     return std::visit(visitor, v);
 }
 
-JavaValue Invoke(const std::shared_ptr<JavaInstance>& target, const std::string& method, std::vector<JavaValue> args) {
+JavaValue Invoke(const std::shared_ptr<JavaInstance>& target, const std::string& method,
+                 std::vector<JavaValue> args) {
     if (!target) throw AndroidJavaException("java.lang.NullPointerException: " + method);
     std::string text = "Android." + SimpleName(target->className) + "." + method + "(";
     for (std::size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + Describe(args[i]);

@@ -18,7 +18,7 @@ namespace engine::sdk {
 struct JavaInstance;
 
 class AndroidJavaObject {
-public:
+  public:
     AndroidJavaObject() = default;  // Java null
     explicit AndroidJavaObject(std::shared_ptr<JavaInstance> instance) : instance_(std::move(instance)) {}
 
@@ -32,11 +32,12 @@ public:
     const std::shared_ptr<JavaInstance>& Instance() const { return instance_; }
     bool operator==(const AndroidJavaObject& other) const { return instance_ == other.instance_; }
 
-protected:
+  protected:
     std::shared_ptr<JavaInstance> instance_;
 };
 
-using JavaValue = std::variant<std::monostate, bool, int, std::int64_t, float, double, std::string, AndroidJavaObject>;
+using JavaValue =
+    std::variant<std::monostate, bool, int, std::int64_t, float, double, std::string, AndroidJavaObject>;
 using JavaMethod = std::function<JavaValue(const std::vector<JavaValue>& args)>;
 
 // The simulated Java side of an object or of a class's static members.
@@ -47,14 +48,30 @@ struct JavaInstance {
 };
 
 namespace java {
-inline JavaValue Box(bool v) { return v; }
-inline JavaValue Box(int v) { return v; }
-inline JavaValue Box(std::int64_t v) { return v; }
-inline JavaValue Box(float v) { return v; }
-inline JavaValue Box(double v) { return v; }
-inline JavaValue Box(const char* v) { return std::string(v); }
-inline JavaValue Box(const std::string& v) { return v; }
-inline JavaValue Box(const AndroidJavaObject& v) { return v; }
+inline JavaValue Box(bool v) {
+    return v;
+}
+inline JavaValue Box(int v) {
+    return v;
+}
+inline JavaValue Box(std::int64_t v) {
+    return v;
+}
+inline JavaValue Box(float v) {
+    return v;
+}
+inline JavaValue Box(double v) {
+    return v;
+}
+inline JavaValue Box(const char* v) {
+    return std::string(v);
+}
+inline JavaValue Box(const std::string& v) {
+    return v;
+}
+inline JavaValue Box(const AndroidJavaObject& v) {
+    return v;
+}
 
 std::string Describe(const JavaValue& v);  // for the journal and errors
 
@@ -72,7 +89,8 @@ T Unbox(const JavaValue& v, const std::string& what) {
 }
 
 // Runs a method of the instance, recording the call in the journal.
-JavaValue Invoke(const std::shared_ptr<JavaInstance>& target, const std::string& method, std::vector<JavaValue> args);
+JavaValue Invoke(const std::shared_ptr<JavaInstance>& target, const std::string& method,
+                 std::vector<JavaValue> args);
 JavaValue ReadField(const std::shared_ptr<JavaInstance>& target, const std::string& field);
 }  // namespace java
 

@@ -24,7 +24,9 @@ Sim& S() {
     return sim;
 }
 
-void Record(const std::string& text) { SdkJournal::Instance().Record("Android." + text); }
+void Record(const std::string& text) {
+    SdkJournal::Instance().Record("Android." + text);
+}
 
 std::shared_ptr<JavaInstance> MakeClass(const std::string& name) {
     auto c = std::make_shared<JavaInstance>();
@@ -61,12 +63,14 @@ void InstallToast() {
 namespace java {
 void ExpectArgs(const std::vector<JavaValue>& args, std::size_t count, const std::string& method) {
     if (args.size() != count)
-        throw AndroidJavaException(Cat("java.lang.NoSuchMethodError: ", method, " takes ", count, " arguments, got ",
-                                       args.size()));
+        throw AndroidJavaException(
+            Cat("java.lang.NoSuchMethodError: ", method, " takes ", count, " arguments, got ", args.size()));
 }
 }  // namespace java
 
-AndroidSettings& AndroidSimulator::Settings() { return S().settings; }
+AndroidSettings& AndroidSimulator::Settings() {
+    return S().settings;
+}
 
 void AndroidSimulator::Configure(AndroidSettings settings) {
     S() = Sim{};
@@ -79,13 +83,17 @@ void AndroidSimulator::Configure(AndroidSettings settings) {
     NativeAdsPluginSimulator::Install();
 }
 
-void AndroidSimulator::Reset() { Configure(AndroidSettings{}); }
+void AndroidSimulator::Reset() {
+    Configure(AndroidSettings{});
+}
 
 void AndroidSimulator::RegisterClass(const std::string& className, std::shared_ptr<JavaInstance> statics) {
     S().classes[className] = std::move(statics);
 }
 
-void AndroidSimulator::UnregisterClass(const std::string& className) { S().classes.erase(className); }
+void AndroidSimulator::UnregisterClass(const std::string& className) {
+    S().classes.erase(className);
+}
 
 std::shared_ptr<JavaInstance> AndroidSimulator::FindClass(const std::string& className) {
     // The plugins may be switched off after start: a device without them.
@@ -102,7 +110,9 @@ AndroidJavaObject AndroidSimulator::HostActivity() {
     return AndroidJavaObject(S().activity);
 }
 
-const std::vector<std::string>& AndroidSimulator::Toasts() { return S().toasts; }
+const std::vector<std::string>& AndroidSimulator::Toasts() {
+    return S().toasts;
+}
 
 bool AndroidSimulator::HasPermission(const std::string& permission) {
     auto& g = S().granted;

@@ -23,7 +23,7 @@ struct AndroidSettings {
 };
 
 class AndroidSimulator {
-public:
+  public:
     static AndroidSettings& Settings();
     static void Configure(AndroidSettings settings);
     static void Reset();
@@ -33,7 +33,7 @@ public:
     static void UnregisterClass(const std::string& className);
     static std::shared_ptr<JavaInstance> FindClass(const std::string& className);  // nullptr when unknown
 
-    static AndroidJavaObject HostActivity();  // throws when set to fail
+    static AndroidJavaObject HostActivity();          // throws when set to fail
     static const std::vector<std::string>& Toasts();  // texts of the toasts shown
     static bool HasPermission(const std::string& permission);
     static void RequestPermission(const std::string& permission, PermissionCallbacks callbacks);

@@ -9,6 +9,8 @@ void AppOpenAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback
     LoadAs<AppOpenAd>(AdMobSimulator::Format::AppOpen, adUnitId, std::move(adLoadCallback));
 }
 
-void AppOpenAd::Show() { StartShow(nullptr); }
+void AppOpenAd::Show() {
+    StartShow(nullptr);
+}
 
 }  // namespace engine::sdk

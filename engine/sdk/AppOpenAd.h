@@ -5,12 +5,12 @@
 namespace engine::sdk {
 
 class AppOpenAd : public FullScreenAd {
-public:
+  public:
     using LoadCallback = std::function<void(std::shared_ptr<AppOpenAd>, const std::optional<LoadAdError>&)>;
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback adLoadCallback);
     void Show();
 
-private:
+  private:
     friend class FullScreenAd;
     AppOpenAd(std::string adUnitId, AdMobAdBehaviour behaviour);
 };

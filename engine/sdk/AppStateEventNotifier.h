@@ -7,7 +7,7 @@
 namespace engine::sdk {
 
 class AppStateEventNotifier {
-public:
+  public:
     static inline SdkEvent<AppState> AppStateChanged;
 };
 

@@ -4,10 +4,20 @@
 
 namespace engine::sdk {
 
-NetworkReachability Application::InternetReachability() { return ApplicationSimulator::Reachability(); }
-void Application::OpenURL(const std::string& url) { ApplicationSimulator::OpenURL(url); }
-std::string Application::Identifier() { return ApplicationSimulator::Settings().identifier; }
-std::string Application::Version() { return ApplicationSimulator::Settings().version; }
-void Application::Quit() { ApplicationSimulator::Quit(); }
+NetworkReachability Application::InternetReachability() {
+    return ApplicationSimulator::Reachability();
+}
+void Application::OpenURL(const std::string& url) {
+    ApplicationSimulator::OpenURL(url);
+}
+std::string Application::Identifier() {
+    return ApplicationSimulator::Settings().identifier;
+}
+std::string Application::Version() {
+    return ApplicationSimulator::Settings().version;
+}
+void Application::Quit() {
+    ApplicationSimulator::Quit();
+}
 
 }  // namespace engine::sdk

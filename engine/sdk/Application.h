@@ -11,7 +11,7 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 std::string Text(NetworkReachability reachability);
 
 class Application {
-public:
+  public:
     static NetworkReachability InternetReachability();
     // Logged; http, https and market links go to the desktop opener when one is set.
     static void OpenURL(const std::string& url);

@@ -31,10 +31,13 @@ Sim& S() {
     return sim;
 }
 
-void Record(const std::string& text) { SdkJournal::Instance().Record("Application." + text); }
+void Record(const std::string& text) {
+    SdkJournal::Instance().Record("Application." + text);
+}
 
 bool IsDeviceId(const std::string& s) {
-    return s.size() == 32 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c); });
+    return s.size() == 32 &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
 std::string MakeDeviceId() {
@@ -55,46 +58,62 @@ NetworkReachability ReadRouteTable(const std::string& path) {
         std::string iface, destination, gateway, flags;
         if (!(fields >> iface >> destination >> gateway >> flags)) continue;
         const unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
-        if (iface != "lo" && destination == "00000000" && (f & 1u)) return NetworkReachability::ReachableViaLocalAreaNetwork;
+        if (iface != "lo" && destination == "00000000" && (f & 1u))
+            return NetworkReachability::ReachableViaLocalAreaNetwork;
     }
     return NetworkReachability::NotReachable;
 }
 
 bool OpenerMayTake(const std::string& url) {
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; }))
+    if (std::any_of(url.begin(), url.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7f || c == ' '; }))
         return false;
     std::string lower = url.substr(0, 9);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("market://");
 }
 }  // namespace
 
 std::string Text(NetworkReachability reachability) {
     switch (reachability) {
-        case NetworkReachability::NotReachable: return "NotReachable";
-        case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-        case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+        case NetworkReachability::NotReachable:
+            return "NotReachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "ReachableViaCarrierDataNetwork";
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "ReachableViaLocalAreaNetwork";
     }
     return "";
 }
 
-ApplicationSettings& ApplicationSimulator::Settings() { return S().settings; }
+ApplicationSettings& ApplicationSimulator::Settings() {
+    return S().settings;
+}
 
 void ApplicationSimulator::Configure(ApplicationSettings settings) {
     Reset();
     S().settings = std::move(settings);
 }
 
-void ApplicationSimulator::Reset() { S() = Sim{}; }
+void ApplicationSimulator::Reset() {
+    S() = Sim{};
+}
 
 void ApplicationSimulator::SetDataFolder(const std::string& path) {
     S().dataFolder = path;
     S().deviceId.clear();
 }
 
-void ApplicationSimulator::SetUrlOpener(std::function<void(const std::string&)> opener) { S().opener = std::move(opener); }
-const std::vector<std::string>& ApplicationSimulator::OpenedUrls() { return S().urls; }
-bool ApplicationSimulator::QuitRequested() { return S().quit; }
+void ApplicationSimulator::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    S().opener = std::move(opener);
+}
+const std::vector<std::string>& ApplicationSimulator::OpenedUrls() {
+    return S().urls;
+}
+bool ApplicationSimulator::QuitRequested() {
+    return S().quit;
+}
 
 NetworkReachability ApplicationSimulator::Reachability() {
     auto& s = S();

@@ -24,7 +24,7 @@ struct ApplicationSettings {
 };
 
 class ApplicationSimulator {
-public:
+  public:
     static ApplicationSettings& Settings();
     static void Configure(ApplicationSettings settings);
     static void Reset();

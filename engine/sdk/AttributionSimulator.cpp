@@ -20,7 +20,9 @@ Sim& S() {
     return sim;
 }
 
-void Record(const std::string& text) { SdkJournal::Instance().Record("Adjust." + text); }
+void Record(const std::string& text) {
+    SdkJournal::Instance().Record("Adjust." + text);
+}
 }  // namespace
 
 std::string Text(AdjustEnvironment environment) {
@@ -29,35 +31,52 @@ std::string Text(AdjustEnvironment environment) {
 
 std::string Text(AdjustLogLevel level) {
     switch (level) {
-        case AdjustLogLevel::Verbose: return "Verbose";
-        case AdjustLogLevel::Debug: return "Debug";
-        case AdjustLogLevel::Info: return "Info";
-        case AdjustLogLevel::Warn: return "Warn";
-        case AdjustLogLevel::Error: return "Error";
-        case AdjustLogLevel::Assert: return "Assert";
-        case AdjustLogLevel::Suppress: return "Suppress";
+        case AdjustLogLevel::Verbose:
+            return "Verbose";
+        case AdjustLogLevel::Debug:
+            return "Debug";
+        case AdjustLogLevel::Info:
+            return "Info";
+        case AdjustLogLevel::Warn:
+            return "Warn";
+        case AdjustLogLevel::Error:
+            return "Error";
+        case AdjustLogLevel::Assert:
+            return "Assert";
+        case AdjustLogLevel::Suppress:
+            return "Suppress";
     }
     return "";
 }
 
-AttributionSettings& AttributionSimulator::Settings() { return S().settings; }
+AttributionSettings& AttributionSimulator::Settings() {
+    return S().settings;
+}
 
 void AttributionSimulator::Configure(AttributionSettings settings) {
     Reset();
     S().settings = std::move(settings);
 }
 
-void AttributionSimulator::Reset() { S() = Sim{}; }
+void AttributionSimulator::Reset() {
+    S() = Sim{};
+}
 
-int AttributionSimulator::StartCount() { return S().starts; }
-const std::optional<AdjustConfig>& AttributionSimulator::LastConfig() { return S().config; }
-const std::vector<TrackedAdRevenue>& AttributionSimulator::AdRevenues() { return S().revenues; }
+int AttributionSimulator::StartCount() {
+    return S().starts;
+}
+const std::optional<AdjustConfig>& AttributionSimulator::LastConfig() {
+    return S().config;
+}
+const std::vector<TrackedAdRevenue>& AttributionSimulator::AdRevenues() {
+    return S().revenues;
+}
 
 void AttributionSimulator::Start(const AdjustConfig& config) {
     SdkSecrets::Add(config.AppToken());
     // The app token stays out of the journal; LastConfig() holds it for tests.
-    Record(Cat("Start(", config.Environment(), ", suppress allowed ", config.AllowSuppressLogLevel(), ", log level ",
-               config.LogLevel(), ")"));
+    Record(Cat("Start(", config.Environment(), ", suppress allowed ", config.AllowSuppressLogLevel(),
+               ", log level ", config.LogLevel(), ")"));
     S().starts++;
     S().config = config;
     const bool quiet = config.LogLevel() == AdjustLogLevel::Suppress && config.AllowSuppressLogLevel();

@@ -23,7 +23,7 @@ struct TrackedAdRevenue {
 };
 
 class AttributionSimulator {
-public:
+  public:
     static AttributionSettings& Settings();
     static void Configure(AttributionSettings settings);
     static void Reset();

@@ -13,7 +13,9 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
     Record(Cat("Create(", adUnitId_, ", ", size_.Width, "x", size_.Height, ", ", position_, ")"));
 }
 
-void BannerView::Record(const std::string& what) const { SdkJournal::Instance().Record("AdMob.BannerView." + what); }
+void BannerView::Record(const std::string& what) const {
+    SdkJournal::Instance().Record("AdMob.BannerView." + what);
+}
 
 void BannerView::LoadAd(const AdRequest&) {
     Record(Cat("LoadAd(", adUnitId_, ")"));
@@ -35,7 +37,8 @@ void BannerView::LoadAd(const AdRequest&) {
             view->PayIfDue();
         } else {
             view->Record(Cat("OnBannerAdLoadFailed(", view->adUnitId_, ", ", next.loadErrorCode, ")"));
-            view->OnBannerAdLoadFailed.Invoke(LoadAdError(next.loadErrorCode, next.loadErrorMessage, AdMobSimulator::ResponseFor(next)));
+            view->OnBannerAdLoadFailed.Invoke(
+                LoadAdError(next.loadErrorCode, next.loadErrorMessage, AdMobSimulator::ResponseFor(next)));
         }
     });
 }

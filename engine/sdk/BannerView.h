@@ -13,7 +13,7 @@
 namespace engine::sdk {
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
-public:
+  public:
     BannerView(std::string adUnitId, AdSize size, AdPosition position);
 
     SdkEvent<> OnBannerAdLoaded;
@@ -38,7 +38,7 @@ public:
     AdPosition Position() const { return position_; }
     const AdSize& Size() const { return size_; }
 
-private:
+  private:
     void Record(const std::string& what) const;
     void PayIfDue();
 

@@ -6,7 +6,7 @@
 namespace engine::sdk {
 
 class ConsentForm {
-public:
+  public:
     static void LoadAndShowConsentFormIfRequired(FormErrorCallback onFormDismissed);
 };
 

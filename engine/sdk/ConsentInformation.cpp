@@ -4,11 +4,18 @@
 
 namespace engine::sdk {
 
-void ConsentInformation::Update(const ConsentRequestParameters& request, FormErrorCallback onConsentInfoUpdated) {
+void ConsentInformation::Update(const ConsentRequestParameters& request,
+                                FormErrorCallback onConsentInfoUpdated) {
     ConsentSimulator::Update(request, std::move(onConsentInfoUpdated));
 }
-bool ConsentInformation::CanRequestAds() { return ConsentSimulator::CanRequestAds(); }
-engine::sdk::ConsentStatus ConsentInformation::ConsentStatus() { return ConsentSimulator::Status(); }
-void ConsentInformation::Reset() { ConsentSimulator::ResetConsent(); }
+bool ConsentInformation::CanRequestAds() {
+    return ConsentSimulator::CanRequestAds();
+}
+engine::sdk::ConsentStatus ConsentInformation::ConsentStatus() {
+    return ConsentSimulator::Status();
+}
+void ConsentInformation::Reset() {
+    ConsentSimulator::ResetConsent();
+}
 
 }  // namespace engine::sdk

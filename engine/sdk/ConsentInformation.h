@@ -6,7 +6,7 @@
 namespace engine::sdk {
 
 class ConsentInformation {
-public:
+  public:
     static void Update(const ConsentRequestParameters& request, FormErrorCallback onConsentInfoUpdated);
     // True when no consent is required here or the player has given it.
     static bool CanRequestAds();

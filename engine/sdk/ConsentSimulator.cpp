@@ -26,7 +26,9 @@ Sim& S() {
     return sim;
 }
 
-void Record(const std::string& text) { SdkJournal::Instance().Record("Consent." + text); }
+void Record(const std::string& text) {
+    SdkJournal::Instance().Record("Consent." + text);
+}
 
 std::string ErrorText(const std::optional<FormError>& e) {
     return e ? Cat("error ", e->ErrorCode) : std::string("no error");
@@ -55,33 +57,46 @@ void Answer(ConsentAnswer answer, std::uint64_t ticket) {
 
 std::string Text(DebugGeography geography) {
     switch (geography) {
-        case DebugGeography::Disabled: return "Disabled";
-        case DebugGeography::EEA: return "EEA";
-        case DebugGeography::NotEEA: return "NotEEA";
+        case DebugGeography::Disabled:
+            return "Disabled";
+        case DebugGeography::EEA:
+            return "EEA";
+        case DebugGeography::NotEEA:
+            return "NotEEA";
     }
     return "";
 }
 
 std::string Text(ConsentStatus status) {
     switch (status) {
-        case ConsentStatus::Unknown: return "Unknown";
-        case ConsentStatus::NotRequired: return "NotRequired";
-        case ConsentStatus::Required: return "Required";
-        case ConsentStatus::Obtained: return "Obtained";
+        case ConsentStatus::Unknown:
+            return "Unknown";
+        case ConsentStatus::NotRequired:
+            return "NotRequired";
+        case ConsentStatus::Required:
+            return "Required";
+        case ConsentStatus::Obtained:
+            return "Obtained";
     }
     return "";
 }
 
-ConsentSettings& ConsentSimulator::Settings() { return S().settings; }
+ConsentSettings& ConsentSimulator::Settings() {
+    return S().settings;
+}
 
 void ConsentSimulator::Configure(ConsentSettings settings) {
     Reset();
     S().settings = std::move(settings);
 }
 
-void ConsentSimulator::Reset() { S() = Sim{}; }
+void ConsentSimulator::Reset() {
+    S() = Sim{};
+}
 
-bool ConsentSimulator::FormShowing() { return S().formShowing; }
+bool ConsentSimulator::FormShowing() {
+    return S().formShowing;
+}
 
 bool ConsentSimulator::AnswerForm(ConsentAnswer answer) {
     if (!S().formShowing) return false;
@@ -90,8 +105,12 @@ bool ConsentSimulator::AnswerForm(ConsentAnswer answer) {
     return true;
 }
 
-const std::optional<ConsentRequestParameters>& ConsentSimulator::LastRequest() { return S().lastRequest; }
-int ConsentSimulator::UpdateCount() { return S().updates; }
+const std::optional<ConsentRequestParameters>& ConsentSimulator::LastRequest() {
+    return S().lastRequest;
+}
+int ConsentSimulator::UpdateCount() {
+    return S().updates;
+}
 
 void ConsentSimulator::Update(const ConsentRequestParameters& request, FormErrorCallback callback) {
     auto& s = S();
@@ -104,13 +123,13 @@ void ConsentSimulator::Update(const ConsentRequestParameters& request, FormError
                     request.ConsentDebugSettings->TestDeviceHashedIds.size(), " test devices");
     }
     Record(Cat("Update(underAge ", request.TagForUnderAgeOfConsent, ", debug ", debug, ")"));
-    DebugGeography geography =
-        request.ConsentDebugSettings ? request.ConsentDebugSettings->DebugGeography : DebugGeography::Disabled;
+    DebugGeography geography = request.ConsentDebugSettings ? request.ConsentDebugSettings->DebugGeography
+                                                            : DebugGeography::Disabled;
     SdkQueue::Instance().Post(s.settings.updateLatency, [callback = std::move(callback), geography] {
         auto& s = S();
         const auto error = s.settings.updateError;
         if (!error) {
-            bool required = geography == DebugGeography::EEA     ? true
+            bool required = geography == DebugGeography::EEA      ? true
                             : geography == DebugGeography::NotEEA ? false
                                                                   : s.settings.formRequired;
             if (!required)
@@ -126,7 +145,8 @@ void ConsentSimulator::LoadAndShowForm(FormErrorCallback callback) {
     auto& s = S();
     Record("LoadAndShowConsentFormIfRequired()");
     std::optional<FormError> error = s.settings.formLoadError;
-    if (!error && s.status == ConsentStatus::Unknown) error = FormError{1, "Consent information was not updated"};
+    if (!error && s.status == ConsentStatus::Unknown)
+        error = FormError{1, "Consent information was not updated"};
     if (!error && s.formShowing) error = FormError{2, "A consent form is already showing"};
     if (error || s.status != ConsentStatus::Required) {
         SdkQueue::Instance().Post(0, [callback = std::move(callback), error] {
@@ -148,7 +168,9 @@ bool ConsentSimulator::CanRequestAds() {
     return S().status == ConsentStatus::NotRequired || S().status == ConsentStatus::Obtained;
 }
 
-ConsentStatus ConsentSimulator::Status() { return S().status; }
+ConsentStatus ConsentSimulator::Status() {
+    return S().status;
+}
 
 void ConsentSimulator::ResetConsent() {
     Record("Reset()");

@@ -24,7 +24,7 @@ struct ConsentSettings {
 };
 
 class ConsentSimulator {
-public:
+  public:
     static ConsentSettings& Settings();
     static void Configure(ConsentSettings settings);
     static void Reset();

@@ -15,13 +15,17 @@ std::string AnalyticsEvent::ToString() const {
     return out + ")";
 }
 
-void FirebaseAnalytics::LogEvent(const std::string& name) { FirebaseSimulator::LogEvent({name, {}}); }
+void FirebaseAnalytics::LogEvent(const std::string& name) {
+    FirebaseSimulator::LogEvent({name, {}});
+}
 
-void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName, const std::string& value) {
+void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName,
+                                 const std::string& value) {
     FirebaseSimulator::LogEvent({name, {Parameter(parameterName, value)}});
 }
 
-void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName, const char* value) {
+void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName,
+                                 const char* value) {
     FirebaseSimulator::LogEvent({name, {Parameter(parameterName, value)}});
 }
 
@@ -29,7 +33,8 @@ void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& par
     FirebaseSimulator::LogEvent({name, {Parameter(parameterName, value)}});
 }
 
-void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName, std::int64_t value) {
+void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName,
+                                 std::int64_t value) {
     FirebaseSimulator::LogEvent({name, {Parameter(parameterName, value)}});
 }
 

@@ -25,7 +25,7 @@ struct AnalyticsEvent {
 };
 
 class FirebaseAnalytics {
-public:
+  public:
     static void LogEvent(const std::string& name);
     static void LogEvent(const std::string& name, const std::string& parameterName, const std::string& value);
     static void LogEvent(const std::string& name, const std::string& parameterName, const char* value);

@@ -35,6 +35,8 @@ bool Parse(const std::string& name, DependencyStatus& out) {
     return false;
 }
 
-Task<DependencyStatus> FirebaseApp::CheckAndFixDependenciesAsync() { return FirebaseSimulator::CheckDependencies(); }
+Task<DependencyStatus> FirebaseApp::CheckAndFixDependenciesAsync() {
+    return FirebaseSimulator::CheckDependencies();
+}
 
 }  // namespace engine::sdk

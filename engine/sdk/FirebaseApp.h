@@ -21,7 +21,7 @@ std::string Text(DependencyStatus status);
 bool Parse(const std::string& name, DependencyStatus& out);
 
 class FirebaseApp {
-public:
+  public:
     static Task<DependencyStatus> CheckAndFixDependenciesAsync();
 };
 

@@ -31,7 +31,9 @@ Task<> FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds) {
     return FirebaseSimulator::Fetch(cacheExpirationSeconds);
 }
 
-Task<bool> FirebaseRemoteConfig::ActivateAsync() { return FirebaseSimulator::Activate(); }
+Task<bool> FirebaseRemoteConfig::ActivateAsync() {
+    return FirebaseSimulator::Activate();
+}
 
 ConfigValue FirebaseRemoteConfig::GetValue(const std::string& key) const {
     if (const std::string* v = FirebaseSimulator::ActiveValue(key)) return {*v, ValueSource::RemoteValue};

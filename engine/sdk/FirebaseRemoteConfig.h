@@ -21,7 +21,7 @@ struct ConfigValue {
 };
 
 class FirebaseRemoteConfig {
-public:
+  public:
     static FirebaseRemoteConfig* DefaultInstance();
 
     // Fetches the server's values unless the last fetch is younger than cacheExpirationSeconds.

@@ -24,26 +24,40 @@ Sim& S() {
     return sim;
 }
 
-void Record(const std::string& text) { SdkJournal::Instance().Record("Firebase." + text); }
+void Record(const std::string& text) {
+    SdkJournal::Instance().Record("Firebase." + text);
+}
 }  // namespace
 
-FirebaseSettings& FirebaseSimulator::Settings() { return S().settings; }
+FirebaseSettings& FirebaseSimulator::Settings() {
+    return S().settings;
+}
 
 void FirebaseSimulator::Configure(FirebaseSettings settings) {
     Reset();
     S().settings = std::move(settings);
 }
 
-void FirebaseSimulator::Reset() { S() = Sim{}; }
+void FirebaseSimulator::Reset() {
+    S() = Sim{};
+}
 
 void FirebaseSimulator::SetServerValue(const std::string& key, const std::string& value) {
     S().settings.values[key] = value;
 }
 
-int FirebaseSimulator::FetchCount() { return S().fetches; }
-const std::map<std::string, std::string>& FirebaseSimulator::ActiveValues() { return S().active; }
-const std::vector<AnalyticsEvent>& FirebaseSimulator::AnalyticsEvents() { return S().events; }
-void FirebaseSimulator::SetEcho(bool on) { S().settings.echoAnalytics = on; }
+int FirebaseSimulator::FetchCount() {
+    return S().fetches;
+}
+const std::map<std::string, std::string>& FirebaseSimulator::ActiveValues() {
+    return S().active;
+}
+const std::vector<AnalyticsEvent>& FirebaseSimulator::AnalyticsEvents() {
+    return S().events;
+}
+void FirebaseSimulator::SetEcho(bool on) {
+    S().settings.echoAnalytics = on;
+}
 
 Task<DependencyStatus> FirebaseSimulator::CheckDependencies() {
     Record("CheckAndFixDependenciesAsync()");

@@ -27,7 +27,7 @@ struct FirebaseSettings {
 };
 
 class FirebaseSimulator {
-public:
+  public:
     static FirebaseSettings& Settings();
     static void Configure(FirebaseSettings settings);
     static void Reset();

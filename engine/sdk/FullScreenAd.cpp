@@ -12,26 +12,35 @@ using Format = AdMobSimulator::Format;
 
 const char* FormatName(Format f) {
     switch (f) {
-        case Format::Banner: return "BannerView";
-        case Format::Interstitial: return "InterstitialAd";
-        case Format::Rewarded: return "RewardedAd";
-        case Format::AppOpen: return "AppOpenAd";
+        case Format::Banner:
+            return "BannerView";
+        case Format::Interstitial:
+            return "InterstitialAd";
+        case Format::Rewarded:
+            return "RewardedAd";
+        case Format::AppOpen:
+            return "AppOpenAd";
     }
     return "";
 }
-
 
 std::uint64_t nextToken = 0;
 }  // namespace
 
 FullScreenAd::FullScreenAd(Format format, std::string adUnitId, AdMobAdBehaviour behaviour)
-    : format_(format), adUnitId_(std::move(adUnitId)), behaviour_(std::move(behaviour)), responseInfo_(AdMobSimulator::ResponseFor(behaviour_)) {}
+    : format_(format),
+      adUnitId_(std::move(adUnitId)),
+      behaviour_(std::move(behaviour)),
+      responseInfo_(AdMobSimulator::ResponseFor(behaviour_)) {}
 
-const char* FullScreenAd::Name() const { return FormatName(format_); }
+const char* FullScreenAd::Name() const {
+    return FormatName(format_);
+}
 
-void FullScreenAd::LoadImpl(Format format, const std::string& adUnitId,
-                            std::function<std::shared_ptr<FullScreenAd>(const AdMobAdBehaviour&)> make,
-                            std::function<void(std::shared_ptr<FullScreenAd>, const std::optional<LoadAdError>&)> done) {
+void FullScreenAd::LoadImpl(
+    Format format, const std::string& adUnitId,
+    std::function<std::shared_ptr<FullScreenAd>(const AdMobAdBehaviour&)> make,
+    std::function<void(std::shared_ptr<FullScreenAd>, const std::optional<LoadAdError>&)> done) {
     SdkSecrets::Add(adUnitId);
     SdkJournal::Instance().Record(Cat("AdMob.", FormatName(format), ".Load(", adUnitId, ")"));
     const AdMobAdBehaviour b = AdMobSimulator::NextOutcome(format, adUnitId);
@@ -91,8 +100,8 @@ void FullScreenAd::StartShow(std::function<void(const Reward&)> onReward) {
         ad->Emit("OnAdImpressionRecorded");
         ad->OnAdImpressionRecorded.Invoke();
         ad->Emit("OnAdPaid");
-        ad->OnAdPaid.Invoke(AdValue{AdValue::PrecisionType::Precise, ad->behaviour_.paidMicros,
-                                    ad->behaviour_.currencyCode});
+        ad->OnAdPaid.Invoke(
+            AdValue{AdValue::PrecisionType::Precise, ad->behaviour_.paidMicros, ad->behaviour_.currencyCode});
     });
     const double duration = behaviour_.showDuration;
     if (behaviour_.click)

@@ -14,7 +14,7 @@
 namespace engine::sdk {
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
-public:
+  public:
     virtual ~FullScreenAd() = default;
 
     SdkEvent<const AdValue&> OnAdPaid;
@@ -29,7 +29,7 @@ public:
     const std::string& GetAdUnitID() const { return adUnitId_; }
     void Destroy();
 
-protected:
+  protected:
     FullScreenAd(AdMobSimulator::Format format, std::string adUnitId, AdMobAdBehaviour behaviour);
     // Shared load: after the latency the callback gets the ad or the error.
     template <class T>
@@ -38,11 +38,12 @@ protected:
     void StartShow(std::function<void(const Reward&)> onReward);
     const char* Name() const;
 
-private:
+  private:
     friend class AdMobSimulator;
-    static void LoadImpl(AdMobSimulator::Format format, const std::string& adUnitId,
-                         std::function<std::shared_ptr<FullScreenAd>(const AdMobAdBehaviour&)> make,
-                         std::function<void(std::shared_ptr<FullScreenAd>, const std::optional<LoadAdError>&)> done);
+    static void LoadImpl(
+        AdMobSimulator::Format format, const std::string& adUnitId,
+        std::function<std::shared_ptr<FullScreenAd>(const AdMobAdBehaviour&)> make,
+        std::function<void(std::shared_ptr<FullScreenAd>, const std::optional<LoadAdError>&)> done);
     void Emit(const char* event);
     void EndShow(std::uint64_t token);
     void Close();  // the player closes it: ends the show at the next pump
@@ -58,8 +59,9 @@ private:
 };
 
 template <class T>
-void FullScreenAd::LoadAs(AdMobSimulator::Format format, const std::string& adUnitId,
-                          std::function<void(std::shared_ptr<T>, const std::optional<LoadAdError>&)> callback) {
+void FullScreenAd::LoadAs(
+    AdMobSimulator::Format format, const std::string& adUnitId,
+    std::function<void(std::shared_ptr<T>, const std::optional<LoadAdError>&)> callback) {
     LoadImpl(
         format, adUnitId,
         [adUnitId](const AdMobAdBehaviour& b) -> std::shared_ptr<FullScreenAd> {

@@ -9,6 +9,8 @@ void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCal
     LoadAs<InterstitialAd>(AdMobSimulator::Format::Interstitial, adUnitId, std::move(adLoadCallback));
 }
 
-void InterstitialAd::Show() { StartShow(nullptr); }
+void InterstitialAd::Show() {
+    StartShow(nullptr);
+}
 
 }  // namespace engine::sdk

@@ -5,12 +5,13 @@
 namespace engine::sdk {
 
 class InterstitialAd : public FullScreenAd {
-public:
-    using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd>, const std::optional<LoadAdError>&)>;
+  public:
+    using LoadCallback =
+        std::function<void(std::shared_ptr<InterstitialAd>, const std::optional<LoadAdError>&)>;
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback adLoadCallback);
     void Show();
 
-private:
+  private:
     friend class FullScreenAd;
     InterstitialAd(std::string adUnitId, AdMobAdBehaviour behaviour);
 };

@@ -9,7 +9,7 @@
 namespace engine::sdk {
 
 class MaxSdk {
-public:
+  public:
     using AdViewPosition = MaxSdkBase::AdViewPosition;
     using BannerPosition = MaxSdkBase::BannerPosition;
     using Color = MaxSdkBase::Color;
@@ -56,7 +56,7 @@ public:
 };
 
 class MaxSdkUtils {
-public:
+  public:
     static float GetScreenDensity();
 };
 

@@ -53,9 +53,17 @@ bool ValueOf(const std::array<std::pair<E, const char*>, N>& table, const std::s
 }
 }  // namespace
 
-std::string Text(MaxSdkBase::ErrorCode code) { return NameOf(kCodes, code); }
-std::string Text(MaxSdkBase::AdViewPosition position) { return NameOf(kPositions, position); }
-bool Parse(const std::string& name, MaxSdkBase::ErrorCode& out) { return ValueOf(kCodes, name, out); }
-bool Parse(const std::string& name, MaxSdkBase::AdViewPosition& out) { return ValueOf(kPositions, name, out); }
+std::string Text(MaxSdkBase::ErrorCode code) {
+    return NameOf(kCodes, code);
+}
+std::string Text(MaxSdkBase::AdViewPosition position) {
+    return NameOf(kPositions, position);
+}
+bool Parse(const std::string& name, MaxSdkBase::ErrorCode& out) {
+    return ValueOf(kCodes, name, out);
+}
+bool Parse(const std::string& name, MaxSdkBase::AdViewPosition& out) {
+    return ValueOf(kPositions, name, out);
+}
 
 }  // namespace engine::sdk

@@ -5,7 +5,7 @@
 namespace engine::sdk {
 
 class MaxSdkBase {
-public:
+  public:
     enum class ErrorCode {
         Unspecified = -1,
         NoFill = 204,

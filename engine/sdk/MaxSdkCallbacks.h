@@ -45,7 +45,7 @@ struct MaxAdViewEvents {
 };
 
 class MaxSdkCallbacks {
-public:
+  public:
     static inline SdkEvent<const MaxSdkBase::SdkConfiguration&> OnSdkInitializedEvent;
     static inline MaxFullscreenAdEvents Interstitial;
     static inline MaxRewardedAdEvents Rewarded;

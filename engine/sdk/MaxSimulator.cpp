@@ -21,15 +21,15 @@ using ErrorCode = MaxSdkBase::ErrorCode;
 struct FullscreenUnit {
     Format format = Format::Interstitial;
     AdState state = AdState::Idle;
-    MaxAdBehaviour ad;  // the loaded ad, valid from Ready on
-    std::string placement;  // of the current show
+    MaxAdBehaviour ad;         // the loaded ad, valid from Ready on
+    std::string placement;     // of the current show
     std::uint64_t ticket = 0;  // bumps with each load and show, so stale answers drop out
 };
 
 struct ViewSlot {
     MaxSimulator::ViewState state;
     MaxAdBehaviour ad;
-    bool paid = false;  // the loaded creative has paid its revenue
+    bool paid = false;         // the loaded creative has paid its revenue
     std::uint64_t ticket = 0;  // bumps with each load; a destroyed view leaves the map
 };
 
@@ -53,22 +53,32 @@ Sim& S() {
 
 const char* FormatName(Format f) {
     switch (f) {
-        case Format::Interstitial: return "Interstitial";
-        case Format::Rewarded: return "Rewarded";
-        case Format::AppOpen: return "AppOpen";
-        case Format::Banner: return "Banner";
-        case Format::MRec: return "MRec";
+        case Format::Interstitial:
+            return "Interstitial";
+        case Format::Rewarded:
+            return "Rewarded";
+        case Format::AppOpen:
+            return "AppOpen";
+        case Format::Banner:
+            return "Banner";
+        case Format::MRec:
+            return "MRec";
     }
     return "";
 }
 
 const char* FormatText(Format f) {
     switch (f) {
-        case Format::Interstitial: return "INTER";
-        case Format::Rewarded: return "REWARDED";
-        case Format::AppOpen: return "APPOPEN";
-        case Format::Banner: return "BANNER";
-        case Format::MRec: return "MREC";
+        case Format::Interstitial:
+            return "INTER";
+        case Format::Rewarded:
+            return "REWARDED";
+        case Format::AppOpen:
+            return "APPOPEN";
+        case Format::Banner:
+            return "BANNER";
+        case Format::MRec:
+            return "MREC";
     }
     return "";
 }
@@ -76,16 +86,23 @@ const char* FormatText(Format f) {
 // The name a call takes in the journal: LoadInterstitial, ShowRewardedAd, ...
 std::string CallName(const char* verb, Format f) {
     switch (f) {
-        case Format::Interstitial: return Cat(verb, "Interstitial");
-        case Format::Rewarded: return Cat(verb, "RewardedAd");
-        case Format::AppOpen: return Cat(verb, "AppOpenAd");
-        case Format::Banner: return Cat(verb, "Banner");
-        case Format::MRec: return Cat(verb, "MRec");
+        case Format::Interstitial:
+            return Cat(verb, "Interstitial");
+        case Format::Rewarded:
+            return Cat(verb, "RewardedAd");
+        case Format::AppOpen:
+            return Cat(verb, "AppOpenAd");
+        case Format::Banner:
+            return Cat(verb, "Banner");
+        case Format::MRec:
+            return Cat(verb, "MRec");
     }
     return verb;
 }
 
-void Call(const std::string& name, const std::string& args) { SdkJournal::Instance().Record(Cat("Max.", name, "(", args, ")")); }
+void Call(const std::string& name, const std::string& args) {
+    SdkJournal::Instance().Record(Cat("Max.", name, "(", args, ")"));
+}
 
 MaxFullscreenAdEvents& FullscreenEvents(Format f) {
     if (f == Format::Rewarded) return MaxSdkCallbacks::Rewarded;
@@ -93,11 +110,14 @@ MaxFullscreenAdEvents& FullscreenEvents(Format f) {
     return MaxSdkCallbacks::Interstitial;
 }
 
-MaxAdViewEvents& ViewEvents(Format f) { return f == Format::MRec ? MaxSdkCallbacks::MRec : MaxSdkCallbacks::Banner; }
+MaxAdViewEvents& ViewEvents(Format f) {
+    return f == Format::MRec ? MaxSdkCallbacks::MRec : MaxSdkCallbacks::Banner;
+}
 
 // Records the delivery and runs the handlers; called from queue tasks only.
 template <class... E, class... A>
-void Emit(Format f, const char* event, const std::string& detail, const SdkEvent<E...>& ev, const A&... args) {
+void Emit(Format f, const char* event, const std::string& detail, const SdkEvent<E...>& ev,
+          const A&... args) {
     SdkJournal::Instance().Record(Cat("Max.", FormatName(f), ".", event, "(", detail, ")"));
     ev.Invoke(args...);
 }
@@ -105,11 +125,16 @@ void Emit(Format f, const char* event, const std::string& detail, const SdkEvent
 MaxPlan& FormatPlan(Format f) {
     auto& s = S().settings;
     switch (f) {
-        case Format::Interstitial: return s.interstitial;
-        case Format::Rewarded: return s.rewarded;
-        case Format::AppOpen: return s.appOpen;
-        case Format::Banner: return s.banner;
-        case Format::MRec: return s.mrec;
+        case Format::Interstitial:
+            return s.interstitial;
+        case Format::Rewarded:
+            return s.rewarded;
+        case Format::AppOpen:
+            return s.appOpen;
+        case Format::Banner:
+            return s.banner;
+        case Format::MRec:
+            return s.mrec;
     }
     return s.interstitial;
 }
@@ -134,7 +159,9 @@ AdInfo InfoOf(Format f, const std::string& unit, const MaxAdBehaviour& ad, const
     return info;
 }
 
-std::string WithCode(const std::string& unit, ErrorCode code) { return Cat(unit, ", ", code); }
+std::string WithCode(const std::string& unit, ErrorCode code) {
+    return Cat(unit, ", ", code);
+}
 
 FullscreenUnit& UnitFor(Format f, const std::string& unit) {
     auto& u = S().units[unit];
@@ -151,8 +178,8 @@ void PostLoadFailed(Format f, const std::string& unit, ErrorCode code) {
 
 void PostDisplayFailed(Format f, const std::string& unit, ErrorCode code, const AdInfo& info) {
     SdkQueue::Instance().Post(0, [f, unit, code, info] {
-        Emit(f, "OnAdDisplayFailedEvent", WithCode(unit, code), FullscreenEvents(f).OnAdDisplayFailedEvent, unit,
-             ErrorInfo{code, Cat("Simulated display failure: ", code)}, info);
+        Emit(f, "OnAdDisplayFailedEvent", WithCode(unit, code), FullscreenEvents(f).OnAdDisplayFailedEvent,
+             unit, ErrorInfo{code, Cat("Simulated display failure: ", code)}, info);
     });
 }
 
@@ -223,8 +250,8 @@ void StartViewLoad(const std::string& unit) {
             PayViewIfDue(unit);
         } else {
             // A failed refresh keeps the creative already on screen.
-            Emit(f, "OnAdLoadFailedEvent", WithCode(unit, next.loadError), ViewEvents(f).OnAdLoadFailedEvent, unit,
-                 ErrorInfo{next.loadError, Cat("Simulated load failure: ", next.loadError)});
+            Emit(f, "OnAdLoadFailedEvent", WithCode(unit, next.loadError), ViewEvents(f).OnAdLoadFailedEvent,
+                 unit, ErrorInfo{next.loadError, Cat("Simulated load failure: ", next.loadError)});
         }
         if (next.refreshInterval > 0)
             SdkQueue::Instance().Post(next.refreshInterval, [unit, ticket] {
@@ -234,21 +261,29 @@ void StartViewLoad(const std::string& unit) {
     });
 }
 
-std::string XY(float x, float y) { return Cat(x, ", ", y); }
+std::string XY(float x, float y) {
+    return Cat(x, ", ", y);
+}
 
 }  // namespace
 
 std::string Text(MaxSimulator::AdState state) {
     switch (state) {
-        case AdState::Idle: return "Idle";
-        case AdState::Loading: return "Loading";
-        case AdState::Ready: return "Ready";
-        case AdState::Showing: return "Showing";
+        case AdState::Idle:
+            return "Idle";
+        case AdState::Loading:
+            return "Loading";
+        case AdState::Ready:
+            return "Ready";
+        case AdState::Showing:
+            return "Showing";
     }
     return "";
 }
 
-MaxSettings& MaxSimulator::Settings() { return S().settings; }
+MaxSettings& MaxSimulator::Settings() {
+    return S().settings;
+}
 
 void MaxSimulator::Configure(MaxSettings settings, unsigned seed) {
     Reset();
@@ -261,7 +296,9 @@ void MaxSimulator::Reset() {
     MaxSdkCallbacks::ClearAll();
 }
 
-MaxPlan& MaxSimulator::Plan(Format format, const std::string& adUnitId) { return PlanFor(format, adUnitId); }
+MaxPlan& MaxSimulator::Plan(Format format, const std::string& adUnitId) {
+    return PlanFor(format, adUnitId);
+}
 
 void MaxSimulator::Script(Format format, const std::string& adUnitId, std::vector<MaxAdBehaviour> outcomes) {
     auto& plan = PlanFor(format, adUnitId);
@@ -274,9 +311,15 @@ MaxSimulator::AdState MaxSimulator::State(const std::string& adUnitId) {
     return it == S().units.end() ? AdState::Idle : it->second.state;
 }
 
-bool MaxSimulator::IsFullscreenAdShowing() { return !S().showing.empty(); }
-bool MaxSimulator::IsInitialized() { return S().initialized; }
-bool MaxSimulator::CreativeDebuggerEnabled() { return S().creativeDebugger; }
+bool MaxSimulator::IsFullscreenAdShowing() {
+    return !S().showing.empty();
+}
+bool MaxSimulator::IsInitialized() {
+    return S().initialized;
+}
+bool MaxSimulator::CreativeDebuggerEnabled() {
+    return S().creativeDebugger;
+}
 
 bool MaxSimulator::CloseAd(const std::string& adUnitId) {
     auto it = S().units.find(adUnitId);
@@ -329,16 +372,20 @@ void MaxSimulator::Load(Format f, const std::string& unit) {
         if (next.fill) {
             u.state = AdState::Ready;
             u.ad = next;
-            Emit(f, "OnAdLoadedEvent", unit, FullscreenEvents(f).OnAdLoadedEvent, unit, InfoOf(f, unit, next, ""));
+            Emit(f, "OnAdLoadedEvent", unit, FullscreenEvents(f).OnAdLoadedEvent, unit,
+                 InfoOf(f, unit, next, ""));
         } else {
             u.state = AdState::Idle;
-            Emit(f, "OnAdLoadFailedEvent", WithCode(unit, next.loadError), FullscreenEvents(f).OnAdLoadFailedEvent,
-                 unit, ErrorInfo{next.loadError, Cat("Simulated load failure: ", next.loadError)});
+            Emit(f, "OnAdLoadFailedEvent", WithCode(unit, next.loadError),
+                 FullscreenEvents(f).OnAdLoadFailedEvent, unit,
+                 ErrorInfo{next.loadError, Cat("Simulated load failure: ", next.loadError)});
         }
     });
 }
 
-bool MaxSimulator::IsReady(Format, const std::string& unit) { return State(unit) == AdState::Ready; }
+bool MaxSimulator::IsReady(Format, const std::string& unit) {
+    return State(unit) == AdState::Ready;
+}
 
 void MaxSimulator::Show(Format f, const std::string& unit, const std::string& placement) {
     SdkSecrets::Add(unit);
@@ -431,7 +478,8 @@ void MaxSimulator::DestroyView(Format f, const std::string& unit) {
     S().views.erase(unit);
 }
 
-void MaxSimulator::SetExtraParameter(const std::string& unit, const std::string& key, const std::string& value) {
+void MaxSimulator::SetExtraParameter(const std::string& unit, const std::string& key,
+                                     const std::string& value) {
     Call("SetBannerExtraParameter", Cat(unit, ", ", key, ", ", value));
     auto it = S().views.find(unit);
     if (it != S().views.end()) it->second.state.extraParameters[key] = value;
@@ -443,6 +491,8 @@ void MaxSimulator::SetBackgroundColor(const std::string& unit, MaxSdkBase::Color
     if (it != S().views.end()) it->second.state.backgroundColor = c;
 }
 
-float MaxSimulator::ScreenDensity() { return S().settings.screenDensity; }
+float MaxSimulator::ScreenDensity() {
+    return S().settings.screenDensity;
+}
 
 }  // namespace engine::sdk

@@ -37,8 +37,8 @@ struct MaxAdBehaviour {
     int rewardAmount = 1;
     double revenue = 0.0005;
     std::string networkName = "AppLovin";
-    std::string placement;  // used when Show passes none
-    std::string adFormat;  // empty: the format's own text
+    std::string placement;        // used when Show passes none
+    std::string adFormat;         // empty: the format's own text
     double refreshInterval = 30;  // views only; 0: no refresh
 };
 
@@ -49,11 +49,11 @@ struct MaxSettings {
     bool initCompletes = true;  // false: OnSdkInitializedEvent never comes
     float screenDensity = 3;
     MaxPlan interstitial, rewarded, appOpen, banner, mrec;  // per format
-    std::map<std::string, MaxPlan> units;  // per ad unit id, instead of its format's
+    std::map<std::string, MaxPlan> units;                   // per ad unit id, instead of its format's
 };
 
 class MaxSimulator {
-public:
+  public:
     enum class Format { Interstitial, Rewarded, AppOpen, Banner, MRec };
     enum class AdState { Idle, Loading, Ready, Showing };
 
@@ -97,12 +97,14 @@ public:
     static void Show(Format format, const std::string& adUnitId, const std::string& placement);
     static void CreateView(Format format, const std::string& adUnitId, MaxSdkBase::AdViewPosition position);
     static void CreateView(Format format, const std::string& adUnitId, float x, float y);
-    static void SetViewPosition(Format format, const std::string& adUnitId, MaxSdkBase::AdViewPosition position);
+    static void SetViewPosition(Format format, const std::string& adUnitId,
+                                MaxSdkBase::AdViewPosition position);
     static void SetViewPosition(Format format, const std::string& adUnitId, float x, float y);
     static void SetViewVisible(Format format, const std::string& adUnitId, bool visible);
     static void LoadView(Format format, const std::string& adUnitId);
     static void DestroyView(Format format, const std::string& adUnitId);
-    static void SetExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value);
+    static void SetExtraParameter(const std::string& adUnitId, const std::string& key,
+                                  const std::string& value);
     static void SetBackgroundColor(const std::string& adUnitId, MaxSdkBase::Color color);
     static float ScreenDensity();
 };

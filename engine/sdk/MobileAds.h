@@ -8,7 +8,7 @@
 namespace engine::sdk {
 
 class MobileAds {
-public:
+  public:
     static void Initialize(std::function<void(const InitializationStatus&)> initCompleteAction);
     // The game switches this on before any ad or consent answer arrives; the
     // simulator counts answers delivered while it is off (AdMobSimulator).

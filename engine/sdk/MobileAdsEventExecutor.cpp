@@ -4,6 +4,8 @@
 
 namespace engine::sdk {
 
-void MobileAdsEventExecutor::Initialize() { AdMobSimulator::CreateExecutor(); }
+void MobileAdsEventExecutor::Initialize() {
+    AdMobSimulator::CreateExecutor();
+}
 
 }  // namespace engine::sdk

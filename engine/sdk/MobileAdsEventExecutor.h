@@ -3,7 +3,7 @@
 namespace engine::sdk {
 
 class MobileAdsEventExecutor {
-public:
+  public:
     static void Initialize();
 };
 

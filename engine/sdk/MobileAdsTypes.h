@@ -46,7 +46,7 @@ struct AdapterResponseInfo {
 };
 
 class ResponseInfo {
-public:
+  public:
     ResponseInfo() = default;
     ResponseInfo(std::string responseId, std::optional<AdapterResponseInfo> loaded)
         : responseId_(std::move(responseId)), loaded_(std::move(loaded)) {}
@@ -57,13 +57,13 @@ public:
     std::string GetMediationAdapterClassName() const { return loaded_ ? loaded_->AdapterClassName : ""; }
     std::string ToString() const;
 
-private:
+  private:
     std::string responseId_;
     std::optional<AdapterResponseInfo> loaded_;
 };
 
 class AdError {
-public:
+  public:
     AdError() = default;
     AdError(int code, std::string message, std::string domain = "com.google.android.gms.ads")
         : code_(code), message_(std::move(message)), domain_(std::move(domain)) {}
@@ -72,19 +72,20 @@ public:
     const std::string& GetDomain() const { return domain_; }
     std::string ToString() const;
 
-private:
+  private:
     int code_ = 0;
     std::string message_;
     std::string domain_;
 };
 
 class LoadAdError : public AdError {
-public:
+  public:
     LoadAdError() = default;
-    LoadAdError(int code, std::string message, ResponseInfo info) : AdError(code, std::move(message)), info_(std::move(info)) {}
+    LoadAdError(int code, std::string message, ResponseInfo info)
+        : AdError(code, std::move(message)), info_(std::move(info)) {}
     const ResponseInfo& GetResponseInfo() const { return info_; }
 
-private:
+  private:
     ResponseInfo info_;
 };
 

@@ -35,7 +35,9 @@ int NextStatus(const std::vector<int>& script, std::size_t& answered) {
 // A getter of one slot setting: (int slot) -> value.
 template <class F>
 JavaMethod Getter(const char* method, F read) {
-    return [method, read](const Args& args) { return JavaValue(read(NativeAdsPluginSimulator::Slot(SlotArg(args, 1, method)))); };
+    return [method, read](const Args& args) {
+        return JavaValue(read(NativeAdsPluginSimulator::Slot(SlotArg(args, 1, method))));
+    };
 }
 
 // A slot call that only changes the slot's state (or nothing: clicks, layouts).
@@ -101,28 +103,36 @@ void NativeAdsPluginSimulator::Install() {
     m["GetTitleTxt"] = Getter("GetTitleTxt", [](const NativeSlotSettings& s) { return s.title; });
     m["GetInstallTxt"] = Getter("GetInstallTxt", [](const NativeSlotSettings& s) { return s.install; });
     m["GetBodyTxt"] = Getter("GetBodyTxt", [](const NativeSlotSettings& s) { return s.body; });
-    m["GetAdvertiserTxt"] = Getter("GetAdvertiserTxt", [](const NativeSlotSettings& s) { return s.advertiser; });
+    m["GetAdvertiserTxt"] =
+        Getter("GetAdvertiserTxt", [](const NativeSlotSettings& s) { return s.advertiser; });
     m["GetIcon"] = Getter("GetIcon", [](const NativeSlotSettings& s) { return s.icon; });
-    m["GetImageContent"] = Getter("GetImageContent", [](const NativeSlotSettings& s) { return s.imageContent; });
-    m["GetImageAdChoices"] = Getter("GetImageAdChoices", [](const NativeSlotSettings& s) { return s.adChoices; });
+    m["GetImageContent"] =
+        Getter("GetImageContent", [](const NativeSlotSettings& s) { return s.imageContent; });
+    m["GetImageAdChoices"] =
+        Getter("GetImageAdChoices", [](const NativeSlotSettings& s) { return s.adChoices; });
     m["GetRatingImage"] = Getter("GetRatingImage", [](const NativeSlotSettings& s) { return s.ratingImage; });
     m["GetRevenues"] = Getter("GetRevenues", [](const NativeSlotSettings& s) { return s.revenue; });
-    m["GetNetworkNames"] = Getter("GetNetworkNames", [](const NativeSlotSettings& s) { return s.networkName; });
+    m["GetNetworkNames"] =
+        Getter("GetNetworkNames", [](const NativeSlotSettings& s) { return s.networkName; });
     m["GetPlacement"] = Getter("GetPlacement", [](const NativeSlotSettings& s) { return s.placement; });
     m["GetStarRating"] = Getter("GetStarRating", [](const NativeSlotSettings& s) { return s.starRating; });
-    m["GetIdAdsLoaders"] = Getter("GetIdAdsLoaders", [](const NativeSlotSettings& s) { return s.adsLoaderId; });
+    m["GetIdAdsLoaders"] =
+        Getter("GetIdAdsLoaders", [](const NativeSlotSettings& s) { return s.adsLoaderId; });
     m["GetIdAdsLayout"] = [](const Args& args) {
         java::ExpectArgs(args, 0, "GetIdAdsLayout");
         return JavaValue(AndroidSimulator::Settings().nativeAds.layoutId);
     };
     // Clicks on the ad's elements: the journal records them.
-    for (const char* click : {"RegisterIcon", "RegisterBodyText", "RegisterAdvertiser", "RegisterTitle",
-                              "RegisterImageContent", "RegisterInstall", "RegisterAdChoices", "RegisterRating"})
+    for (const char* click :
+         {"RegisterIcon", "RegisterBodyText", "RegisterAdvertiser", "RegisterTitle", "RegisterImageContent",
+          "RegisterInstall", "RegisterAdChoices", "RegisterRating"})
         m[click] = SlotCall(click, 1, Nothing);
     AndroidSimulator::RegisterClass(ClassName, c);
 }
 
-bool NativeAdsPluginSimulator::Initialized() { return P().initialized; }
+bool NativeAdsPluginSimulator::Initialized() {
+    return P().initialized;
+}
 
 NativeSlotSettings& NativeAdsPluginSimulator::Slot(int idAds) {
     auto& slots = AndroidSimulator::Settings().nativeAds.slots;

@@ -11,7 +11,7 @@
 namespace engine::sdk {
 
 struct NativeSlotSettings {
-    std::vector<int> loadStatus{1};  // 0 loading, 1 loaded, 2 failed
+    std::vector<int> loadStatus{1};     // 0 loading, 1 loaded, 2 failed
     std::vector<int> revenueStatus{1};  // 0 waiting, 1 revenue received, 2 failed
     std::string title = "Simulated ad";
     std::string install = "Install";
@@ -29,7 +29,7 @@ struct NativeSlotSettings {
 };
 
 struct NativeAdsSettings {
-    bool present = true;  // false: the class is not found
+    bool present = true;   // false: the class is not found
     std::string adUnitId;  // the class's static field "adUnitId"
     int layoutId = 0;
     NativeSlotSettings slotDefaults;
@@ -37,7 +37,7 @@ struct NativeAdsSettings {
 };
 
 class NativeAdsPluginSimulator {
-public:
+  public:
     static constexpr const char* ClassName = "com.vrenta.nativeadsmaxplugin.NativeAdsMaxManual";
 
     struct SlotState {
@@ -47,7 +47,7 @@ public:
         int shows = 0;
         bool frameVisible = false;
         bool destroyed = false;
-        std::size_t loadAnswers = 0;  // status answers since the last load
+        std::size_t loadAnswers = 0;     // status answers since the last load
         std::size_t revenueAnswers = 0;  // since the last show
     };
 

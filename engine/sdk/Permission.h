@@ -12,7 +12,7 @@ struct PermissionCallbacks {
 };
 
 class Permission {
-public:
+  public:
     static constexpr const char* Camera = "android.permission.CAMERA";
 
     static bool HasUserAuthorizedPermission(const std::string& permission);

@@ -5,13 +5,13 @@
 namespace engine::sdk {
 
 class RewardedAd : public FullScreenAd {
-public:
+  public:
     using LoadCallback = std::function<void(std::shared_ptr<RewardedAd>, const std::optional<LoadAdError>&)>;
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback adLoadCallback);
     void Show(std::function<void(const Reward&)> userRewardEarnedCallback);
     Reward GetRewardItem() const { return reward_; }
 
-private:
+  private:
     friend class FullScreenAd;
     RewardedAd(std::string adUnitId, AdMobAdBehaviour behaviour);
     Reward reward_;

@@ -9,7 +9,7 @@ namespace engine::sdk {
 
 template <class... Args>
 class SdkEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     int operator+=(Handler handler) {
@@ -30,7 +30,7 @@ public:
             if (h) h(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Handler>> handlers_;
     int lastId_ = 0;
 };

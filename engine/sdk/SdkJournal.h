@@ -15,7 +15,7 @@ struct SdkRecord {
 };
 
 class SdkJournal {
-public:
+  public:
     static SdkJournal& Instance();
 
     void Record(std::string text);
@@ -30,7 +30,7 @@ public:
     // One line per record with every registered secret masked (SdkSecrets).
     std::string Printable() const;
 
-private:
+  private:
     std::vector<SdkRecord> records_;
 };
 

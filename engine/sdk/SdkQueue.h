@@ -12,7 +12,7 @@
 namespace engine::sdk {
 
 class SdkQueue {
-public:
+  public:
     static SdkQueue& Instance();
 
     // Runs every task due at or before unscaledNow that was posted before this pump began.
@@ -26,7 +26,7 @@ public:
     std::size_t Pending() const { return tasks_.size(); }
     bool Pumping() const { return pumping_; }
 
-private:
+  private:
     using Key = std::pair<double, std::uint64_t>;  // due time, sequence
     std::map<Key, std::function<void()>> tasks_;
     std::uint64_t next_ = 0;

@@ -30,6 +30,8 @@ std::string SdkSecrets::Redact(std::string_view text) {
     return out;
 }
 
-void SdkSecrets::Clear() { List().clear(); }
+void SdkSecrets::Clear() {
+    List().clear();
+}
 
 }  // namespace engine::sdk

@@ -8,8 +8,8 @@
 namespace engine::sdk {
 
 class SdkSecrets {
-public:
-    static void Add(std::string_view value);  // empty values are ignored
+  public:
+    static void Add(std::string_view value);           // empty values are ignored
     static std::string Redact(std::string_view text);  // each secret -> "***"
     static void Clear();
 };

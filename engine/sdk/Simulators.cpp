@@ -1,15 +1,12 @@
 #include "engine/sdk/Simulators.h"
 
-#include "engine/sdk/AdMobSimulator.h"
-#include "engine/sdk/AndroidSimulator.h"
-#include "engine/sdk/ApplicationSimulator.h"
-#include "engine/sdk/AttributionSimulator.h"
-#include "engine/sdk/ConsentSimulator.h"
-#include "engine/sdk/FirebaseSimulator.h"
-#include "engine/sdk/MaxSimulator.h"
+#include <vector>
+
+#include "engine/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/SdkQueue.h"
 #include "engine/sdk/SdkSecrets.h"
+#include "engine/sdk/SimulatorSettings.h"
 
 namespace engine::sdk {
 
@@ -24,6 +21,31 @@ void Simulators::ResetAll() {
     AttributionSimulator::Reset();
     AndroidSimulator::Reset();
     ApplicationSimulator::Reset();
+}
+
+void Simulators::Apply(const SimulatorSettings& settings) {
+    ResetAll();
+    MaxSimulator::Configure(settings.mediation, settings.seed);
+    ConsentSimulator::Configure(settings.consent);
+    AdMobSimulator::Configure(settings.admob, settings.seed + 1);
+    FirebaseSimulator::Configure(settings.firebase);
+    AttributionSimulator::Configure(settings.attribution);
+    AndroidSimulator::Configure(settings.android);
+    ApplicationSimulator::Configure(settings.application);
+}
+
+bool Simulators::LoadAndApply(const std::string& path) {
+    SimulatorSettings settings;
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!SimulatorSettings::LoadFile(path, settings, error, &warnings)) {
+        Debug::LogWarning("Simulator settings not used: " + error);
+        Apply(SimulatorSettings{});
+        return false;
+    }
+    for (auto& w : warnings) Debug::LogWarning(w);
+    Apply(settings);
+    return true;
 }
 
 }  // namespace engine::sdk

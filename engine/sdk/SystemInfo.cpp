@@ -4,6 +4,8 @@
 
 namespace engine::sdk {
 
-std::string SystemInfo::DeviceUniqueIdentifier() { return ApplicationSimulator::DeviceId(); }
+std::string SystemInfo::DeviceUniqueIdentifier() {
+    return ApplicationSimulator::DeviceId();
+}
 
 }  // namespace engine::sdk

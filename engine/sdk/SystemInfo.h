@@ -6,7 +6,7 @@
 namespace engine::sdk {
 
 class SystemInfo {
-public:
+  public:
     static std::string DeviceUniqueIdentifier();
 };
 

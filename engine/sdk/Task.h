@@ -16,7 +16,7 @@ namespace engine::sdk {
 
 template <class T = void>
 class Task {
-public:
+  public:
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
     Task() : state_(std::make_shared<State>()) {}
@@ -26,11 +26,7 @@ public:
     bool IsCanceled() const { return state_->canceled; }
     bool IsCompletedSuccessfully() const { return state_->done && !state_->faulted && !state_->canceled; }
     const std::string& Exception() const { return state_->exception; }  // empty unless faulted
-    const Value& Result() const
-        requires(!std::is_void_v<T>)
-    {
-        return state_->value;
-    }
+    const Value& Result() const requires(!std::is_void_v<T>) { return state_->value; }
 
     void ContinueWithOnMainThread(std::function<void(Task)> continuation) const {
         if (!continuation) return;
@@ -58,7 +54,7 @@ public:
         Finish();
     }
 
-private:
+  private:
     struct State {
         bool done = false, faulted = false, canceled = false;
         std::string exception;

@@ -23,7 +23,8 @@ JavaMethod Switch(bool on, bool withActivity, const char* name) {
         java::ExpectArgs(args, withActivity ? 1 : 0, name);
         if (withActivity && java::Unbox<AndroidJavaObject>(args[0], name).IsNull())
             throw AndroidJavaException("java.lang.NullPointerException: activity");
-        if (!AndroidSimulator::Settings().torch.hasTorch) throw AndroidJavaException("android.hardware.camera2.CameraAccessException: no flash");
+        if (!AndroidSimulator::Settings().torch.hasTorch)
+            throw AndroidJavaException("android.hardware.camera2.CameraAccessException: no flash");
         if (!AndroidSimulator::HasPermission(Permission::Camera))
             throw AndroidJavaException("java.lang.SecurityException: camera permission missing");
         T().on = on;
@@ -53,7 +54,11 @@ void TorchPluginSimulator::Install() {
     AndroidSimulator::RegisterClass(ClassName, c);
 }
 
-bool TorchPluginSimulator::TorchOn() { return T().on; }
-int TorchPluginSimulator::ReleaseCount() { return T().releases; }
+bool TorchPluginSimulator::TorchOn() {
+    return T().on;
+}
+int TorchPluginSimulator::ReleaseCount() {
+    return T().releases;
+}
 
 }  // namespace engine::sdk

@@ -11,7 +11,7 @@ struct TorchSettings {
 };
 
 class TorchPluginSimulator {
-public:
+  public:
     static constexpr const char* ClassName = "com.vrenta.flashlightzorvak.Flashlight";
 
     // Registers the class; it reads AndroidSimulator::Settings().torch as they stand.

@@ -20,7 +20,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 class AdMobTest : public sdktest::SdkFixture {
-protected:
+  protected:
     void SetUp() override {
         SdkFixture::SetUp();
         MobileAds::SetRaiseAdEventsOnUnityMainThread(true);
@@ -71,7 +71,8 @@ TEST_F(AdMobTest, InitCanBeScriptedNeverToComplete) {
 
 TEST_F(AdMobTest, AppStateChangesArriveAtTheNextPumpOncePerChange) {
     Strings seen;
-    int id = AppStateEventNotifier::AppStateChanged += [&](AppState s) { seen.push_back(engine::sdk::Text(s)); };
+    int id = AppStateEventNotifier::AppStateChanged +=
+        [&](AppState s) { seen.push_back(engine::sdk::Text(s)); };
     AdMobSimulator::SetAppState(AppState::Background);
     EXPECT_TRUE(seen.empty());
     Frame();
@@ -108,11 +109,12 @@ TEST_P(AdMobFullScreenTable, RewardedAdLoadsAndShowsAsScripted) {
     std::shared_ptr<RewardedAd> ad;
     std::optional<LoadAdError> error;
     bool answered = false;
-    RewardedAd::Load("rw", AdRequest{}, [&](std::shared_ptr<RewardedAd> a, const std::optional<LoadAdError>& e) {
-        answered = true;
-        ad = a;
-        error = e;
-    });
+    RewardedAd::Load("rw", AdRequest{},
+                     [&](std::shared_ptr<RewardedAd> a, const std::optional<LoadAdError>& e) {
+                         answered = true;
+                         ad = a;
+                         error = e;
+                     });
     EXPECT_FALSE(answered);
     Run(1);
     ASSERT_TRUE(answered);
@@ -148,13 +150,23 @@ const std::string A = "AdMob.RewardedAd.";
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdMobFullScreenTable,
     ::testing::Values(FullScreenCase{"NoFill", false, false, RewardTiming::BeforeHidden, {}, false},
-                      FullScreenCase{"FailsToOpen", true, true, RewardTiming::BeforeHidden,
-                                     {A + "OnAdFullScreenContentFailed(rw)"}, false},
-                      FullScreenCase{"RewardBeforeClose", true, false, RewardTiming::BeforeHidden,
+                      FullScreenCase{"FailsToOpen",
+                                     true,
+                                     true,
+                                     RewardTiming::BeforeHidden,
+                                     {A + "OnAdFullScreenContentFailed(rw)"},
+                                     false},
+                      FullScreenCase{"RewardBeforeClose",
+                                     true,
+                                     false,
+                                     RewardTiming::BeforeHidden,
                                      {A + "OnAdFullScreenContentOpened(rw)", A + "OnAdImpressionRecorded(rw)",
                                       A + "OnAdPaid(rw)", A + "OnAdFullScreenContentClosed(rw)"},
                                      true},
-                      FullScreenCase{"Skipped", true, false, RewardTiming::Never,
+                      FullScreenCase{"Skipped",
+                                     true,
+                                     false,
+                                     RewardTiming::Never,
                                      {A + "OnAdFullScreenContentOpened(rw)", A + "OnAdImpressionRecorded(rw)",
                                       A + "OnAdPaid(rw)", A + "OnAdFullScreenContentClosed(rw)"},
                                      false}),
@@ -239,8 +251,8 @@ TEST_F(AdMobTest, BannerViewPaysOnlyWhileVisibleAndNothingAfterDestroy) {
     Run(2);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(Since("AdMob.BannerView.On"),
-              (Strings{"AdMob.BannerView.OnBannerAdLoaded(big)", "AdMob.BannerView.OnAdImpressionRecorded(big)",
-                       "AdMob.BannerView.OnAdPaid(big)"}));
+              (Strings{"AdMob.BannerView.OnBannerAdLoaded(big)",
+                       "AdMob.BannerView.OnAdImpressionRecorded(big)", "AdMob.BannerView.OnAdPaid(big)"}));
 }
 
 TEST_F(AdMobTest, DestroyedAdDeliversNothingMore) {

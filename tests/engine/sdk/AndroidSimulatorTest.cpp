@@ -17,8 +17,10 @@ namespace {
 const char* kPlayer = "com.unity3d.player.UnityPlayer";
 
 class AndroidTest : public sdktest::SdkFixture {
-protected:
-    AndroidJavaObject Activity() { return AndroidJavaClass(kPlayer).GetStatic<AndroidJavaObject>("currentActivity"); }
+  protected:
+    AndroidJavaObject Activity() {
+        return AndroidJavaClass(kPlayer).GetStatic<AndroidJavaObject>("currentActivity");
+    }
 };
 
 TEST_F(AndroidTest, ClassesAreFoundByNameAndBadCallsThrow) {
@@ -30,7 +32,7 @@ TEST_F(AndroidTest, ClassesAreFoundByNameAndBadCallsThrow) {
     AndroidJavaClass torch(TorchPluginSimulator::ClassName);
     EXPECT_THROW(torch.CallStatic("noSuchMethod"), AndroidJavaException);
     EXPECT_THROW(torch.CallStatic<std::string>("GetApi"), AndroidJavaException);  // wrong result type
-    EXPECT_THROW(torch.CallStatic("turn20On"), AndroidJavaException);  // missing argument
+    EXPECT_THROW(torch.CallStatic("turn20On"), AndroidJavaException);             // missing argument
     EXPECT_THROW(torch.GetStatic<int>("noSuchField"), AndroidJavaException);
     EXPECT_EQ(torch.CallStatic<int>("GetApi"), 30);
 }
@@ -45,7 +47,8 @@ TEST_F(AndroidTest, HostActivityIsStableAndCanBeMadeToFail) {
 
 TEST_F(AndroidTest, ToastsShowTheirText) {
     AndroidJavaClass toast("android.widget.Toast");
-    AndroidJavaObject t = toast.CallStatic<AndroidJavaObject>("makeText", Activity(), std::string("Hello"), 0);
+    AndroidJavaObject t =
+        toast.CallStatic<AndroidJavaObject>("makeText", Activity(), std::string("Hello"), 0);
     EXPECT_TRUE(AndroidSimulator::Toasts().empty());
     t.Call("show");
     EXPECT_EQ(AndroidSimulator::Toasts(), std::vector<std::string>{"Hello"});
@@ -55,7 +58,8 @@ TEST_F(AndroidTest, ToastsShowTheirText) {
 TEST_F(AndroidTest, CameraPermissionIsCheckedAtOnceAndRequestedThroughTheQueue) {
     EXPECT_FALSE(Permission::HasUserAuthorizedPermission(Permission::Camera));
     std::string granted;
-    Permission::RequestUserPermission(Permission::Camera, {[&](const std::string& p) { granted = p; }, nullptr});
+    Permission::RequestUserPermission(Permission::Camera,
+                                      {[&](const std::string& p) { granted = p; }, nullptr});
     EXPECT_FALSE(Permission::HasUserAuthorizedPermission(Permission::Camera));
     Run(1);
     EXPECT_EQ(granted, Permission::Camera);
@@ -64,7 +68,8 @@ TEST_F(AndroidTest, CameraPermissionIsCheckedAtOnceAndRequestedThroughTheQueue) 
     Simulators::ResetAll();
     AndroidSimulator::Settings().grantOnRequest = false;
     bool denied = false;
-    Permission::RequestUserPermission(Permission::Camera, {nullptr, [&](const std::string&) { denied = true; }});
+    Permission::RequestUserPermission(Permission::Camera,
+                                      {nullptr, [&](const std::string&) { denied = true; }});
     Run(1);
     EXPECT_TRUE(denied);
     EXPECT_FALSE(Permission::HasUserAuthorizedPermission(Permission::Camera));
@@ -120,7 +125,8 @@ TEST_P(NativeStatusTable, StatusQueriesFollowTheScriptAndRestartWithEachLoadOrSh
         for (int round = 0; round < 2; ++round) {
             plugin.CallStatic(start, 1);
             Ints got;
-            for (std::size_t i = 0; i < c.answers.size(); ++i) got.push_back(plugin.CallStatic<int>(query, 1));
+            for (std::size_t i = 0; i < c.answers.size(); ++i)
+                got.push_back(plugin.CallStatic<int>(query, 1));
             EXPECT_EQ(got, c.answers) << query << " round " << round;
         }
     }

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ApplicationTest : public sdktest::SdkFixture {
-protected:
+  protected:
     void SetUp() override {
         SdkFixture::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -29,7 +29,8 @@ protected:
         SdkFixture::TearDown();
     }
     void WriteRoutes(const std::string& rows) {
-        std::ofstream(dir / "route") << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n" << rows;
+        std::ofstream(dir / "route") << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+                                     << rows;
         ApplicationSimulator::Settings().routeTable = (dir / "route").string();
         ApplicationSimulator::Settings().realReachabilityCheck = true;
     }
@@ -46,7 +47,9 @@ TEST_F(ApplicationTest, ReachabilityComesFromTheSettingsByDefault) {
 TEST_F(ApplicationTest, RealCheckReadsTheRouteTableAtMostOnceASecond) {
     WriteRoutes("lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\n");
     EXPECT_EQ(Application::InternetReachability(), NetworkReachability::NotReachable);  // loopback only
-    WriteRoutes("eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\neth0\t00000000\t0100A8C0\t0003\t0\t0\t0\t00000000\n");
+    WriteRoutes(
+        "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\neth0\t00000000\t0100A8C0\t0003\t0\t0\t0\t00000000"
+        "\n");
     EXPECT_EQ(Application::InternetReachability(), NetworkReachability::NotReachable);  // cached
     Run(1.1);
     EXPECT_EQ(Application::InternetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -59,9 +62,10 @@ TEST_F(ApplicationTest, OnlyWebAndStoreLinksReachTheOpener) {
     std::vector<std::string> opened;
     ApplicationSimulator::SetUrlOpener([&](const std::string& u) { opened.push_back(u); });
     const std::string store = "market://details?id=" + Application::Identifier();
-    for (const std::string& url : {store, std::string("https://example.com/privacy"), std::string("HTTP://example.com"),
-                                  std::string("file:///etc/passwd"), std::string("javascript:alert(1)"),
-                                  std::string("https://x.com/a b"), std::string("http://x.com/\n")})
+    for (const std::string& url :
+         {store, std::string("https://example.com/privacy"), std::string("HTTP://example.com"),
+          std::string("file:///etc/passwd"), std::string("javascript:alert(1)"),
+          std::string("https://x.com/a b"), std::string("http://x.com/\n")})
         Application::OpenURL(url);
     EXPECT_EQ(opened, (std::vector<std::string>{store, "https://example.com/privacy", "HTTP://example.com"}));
     EXPECT_EQ(ApplicationSimulator::OpenedUrls().size(), 7u);

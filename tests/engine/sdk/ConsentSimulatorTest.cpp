@@ -38,7 +38,8 @@ TEST_P(ConsentTable, UpdateThenFormAnswerAsScripted) {
     if (c.formLoadFails) s.formLoadError = FormError{4, "no form"};
 
     ConsentRequestParameters request;
-    if (c.geography != DebugGeography::Disabled) request.ConsentDebugSettings = ConsentDebugSettings{c.geography, {"HASH"}};
+    if (c.geography != DebugGeography::Disabled)
+        request.ConsentDebugSettings = ConsentDebugSettings{c.geography, {"HASH"}};
     std::optional<std::optional<FormError>> update, form;
     ConsentInformation::Update(request, [&](const std::optional<FormError>& e) { update = e; });
     EXPECT_FALSE(update.has_value());  // never inside the call
@@ -63,25 +64,24 @@ TEST_P(ConsentTable, UpdateThenFormAnswerAsScripted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsentTable,
-    ::testing::Values(
-        ConsentCase{"NotRequired", false, ConsentAnswer::Never, false, false, DebugGeography::Disabled, false, true,
-                    false, true},
-        ConsentCase{"RequiredAndGiven", true, ConsentAnswer::Consent, false, false, DebugGeography::Disabled, false,
-                    true, false, true},
-        ConsentCase{"RequiredAndDeclined", true, ConsentAnswer::Decline, false, false, DebugGeography::Disabled,
-                    false, true, false, false},
-        ConsentCase{"RequiredNeverAnswered", true, ConsentAnswer::Never, false, false, DebugGeography::Disabled,
-                    false, false, false, false},
-        ConsentCase{"FormFails", true, ConsentAnswer::Error, false, false, DebugGeography::Disabled, false, true,
-                    true, false},
-        ConsentCase{"UpdateError", false, ConsentAnswer::Consent, true, false, DebugGeography::Disabled, true, false,
-                    false, false},
-        ConsentCase{"FormLoadError", true, ConsentAnswer::Consent, false, true, DebugGeography::Disabled, false,
-                    true, true, false},
-        ConsentCase{"DebugEEARequiresAForm", false, ConsentAnswer::Never, false, false, DebugGeography::EEA, false,
-                    false, false, false},
-        ConsentCase{"DebugNotEEANeedsNone", true, ConsentAnswer::Never, false, false, DebugGeography::NotEEA, false,
-                    true, false, true}),
+    ::testing::Values(ConsentCase{"NotRequired", false, ConsentAnswer::Never, false, false,
+                                  DebugGeography::Disabled, false, true, false, true},
+                      ConsentCase{"RequiredAndGiven", true, ConsentAnswer::Consent, false, false,
+                                  DebugGeography::Disabled, false, true, false, true},
+                      ConsentCase{"RequiredAndDeclined", true, ConsentAnswer::Decline, false, false,
+                                  DebugGeography::Disabled, false, true, false, false},
+                      ConsentCase{"RequiredNeverAnswered", true, ConsentAnswer::Never, false, false,
+                                  DebugGeography::Disabled, false, false, false, false},
+                      ConsentCase{"FormFails", true, ConsentAnswer::Error, false, false,
+                                  DebugGeography::Disabled, false, true, true, false},
+                      ConsentCase{"UpdateError", false, ConsentAnswer::Consent, true, false,
+                                  DebugGeography::Disabled, true, false, false, false},
+                      ConsentCase{"FormLoadError", true, ConsentAnswer::Consent, false, true,
+                                  DebugGeography::Disabled, false, true, true, false},
+                      ConsentCase{"DebugEEARequiresAForm", false, ConsentAnswer::Never, false, false,
+                                  DebugGeography::EEA, false, false, false, false},
+                      ConsentCase{"DebugNotEEANeedsNone", true, ConsentAnswer::Never, false, false,
+                                  DebugGeography::NotEEA, false, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ConsentTest : public sdktest::SdkFixture {};
@@ -119,7 +119,8 @@ TEST_F(ConsentTest, RequestParametersAreKeptAndRepeatedUpdatesAnswerEachTime) {
     EXPECT_EQ(ConsentSimulator::UpdateCount(), 2);
     ASSERT_TRUE(ConsentSimulator::LastRequest().has_value());
     EXPECT_EQ(ConsentSimulator::LastRequest()->ConsentDebugSettings->TestDeviceHashedIds.size(), 2u);
-    EXPECT_EQ(Since("Consent.Update"), std::vector<std::string>(2, "Consent.Update(underAge False, debug EEA, 2 test devices)"));
+    EXPECT_EQ(Since("Consent.Update"),
+              std::vector<std::string>(2, "Consent.Update(underAge False, debug EEA, 2 test devices)"));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST_F(FirebaseTest, DependencyCheckAnswersItsStatusThroughTheQueue) {
         Frame();
         EXPECT_TRUE(continued);
     }
-    EXPECT_EQ(engine::Cat("status ", DependencyStatus::UnavailableUpdateRequired), "status UnavailableUpdateRequired");
+    EXPECT_EQ(engine::Cat("status ", DependencyStatus::UnavailableUpdateRequired),
+              "status UnavailableUpdateRequired");
 }
 
 // Values become readable only once an activation after a fetch has completed.
@@ -106,15 +107,16 @@ TEST_F(FirebaseTest, AnalyticsEventsAreKeptInOrderAndEchoedWithSecretsMasked) {
     FirebaseSimulator::SetEcho(true);
     engine::LogCapture logs;
     FirebaseAnalytics::LogEvent("level_start_id", "source", "BIA");
-    FirebaseAnalytics::LogEvent("ad_impression", {Parameter("ad_platform", "AppLovin"),
-                                                  Parameter("ad_unit_name", "0123456789abcdef"),
-                                                  Parameter("value", 0.5), Parameter("currency", "USD")});
+    FirebaseAnalytics::LogEvent(
+        "ad_impression", {Parameter("ad_platform", "AppLovin"), Parameter("ad_unit_name", "0123456789abcdef"),
+                          Parameter("value", 0.5), Parameter("currency", "USD")});
     const auto& events = FirebaseSimulator::AnalyticsEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].ToString(), "level_start_id(source=BIA)");
     EXPECT_EQ(std::get<double>(events[1].parameters[2].Value), 0.5);
     EXPECT_EQ(events[1].parameters[1].Name, "ad_unit_name");
-    EXPECT_TRUE(logs.Contains("Analytics: ad_impression(ad_platform=AppLovin, ad_unit_name=***, value=0.5, currency=USD)"));
+    EXPECT_TRUE(logs.Contains(
+        "Analytics: ad_impression(ad_platform=AppLovin, ad_unit_name=***, value=0.5, currency=USD)"));
     EXPECT_FALSE(logs.ContainsSubstring("0123456789abcdef"));
 }
 

@@ -20,7 +20,7 @@ const std::string kInter = "inter-unit";
 const std::string kReward = "reward-unit";
 
 class MaxTest : public sdktest::SdkFixture {
-protected:
+  protected:
     void SetUp() override {
         SdkFixture::SetUp();
         MaxSdk::InitializeSdk();
@@ -56,13 +56,15 @@ TEST_F(MaxTest, InitCanBeScriptedNeverToComplete) {
     EXPECT_FALSE(MaxSdk::IsInitialized());
     MaxSdk::LoadInterstitial(kInter);
     Run(1);
-    EXPECT_EQ(Since("Max.Interstitial."), Strings{"Max.Interstitial.OnAdLoadFailedEvent(inter-unit, SdkNotInitialized)"});
+    EXPECT_EQ(Since("Max.Interstitial."),
+              Strings{"Max.Interstitial.OnAdLoadFailedEvent(inter-unit, SdkNotInitialized)"});
 }
 
 // Idle -> Loading -> Ready, with repeated loads ignored and nothing answered inside the call.
 TEST_F(MaxTest, LoadGoesThroughLoadingToReadyAndIgnoresRepeats) {
     int loaded = 0;
-    MaxSdkCallbacks::Interstitial.OnAdLoadedEvent += [&](const std::string&, const MaxSdkBase::AdInfo&) { ++loaded; };
+    MaxSdkCallbacks::Interstitial.OnAdLoadedEvent +=
+        [&](const std::string&, const MaxSdkBase::AdInfo&) { ++loaded; };
     EXPECT_EQ(Sim::State(kInter), State::Idle);
     MaxSdk::LoadInterstitial(kInter);
     EXPECT_EQ(Sim::State(kInter), State::Loading);
@@ -112,20 +114,33 @@ const std::string R = "Max.Rewarded.";
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaxShowTable,
     ::testing::Values(
-        ShowCase{"RewardBeforeHidden", RewardTiming::BeforeHidden, false, false,
+        ShowCase{"RewardBeforeHidden",
+                 RewardTiming::BeforeHidden,
+                 false,
+                 false,
                  {R + "OnAdDisplayedEvent(reward-unit)", R + "OnAdRevenuePaidEvent(reward-unit)",
                   R + "OnAdReceivedRewardEvent(reward-unit)", R + "OnAdHiddenEvent(reward-unit)"},
                  State::Idle},
-        ShowCase{"RewardAfterHidden", RewardTiming::AfterHidden, false, false,
+        ShowCase{"RewardAfterHidden",
+                 RewardTiming::AfterHidden,
+                 false,
+                 false,
                  {R + "OnAdDisplayedEvent(reward-unit)", R + "OnAdRevenuePaidEvent(reward-unit)",
                   R + "OnAdHiddenEvent(reward-unit)", R + "OnAdReceivedRewardEvent(reward-unit)"},
                  State::Idle},
-        ShowCase{"Skipped", RewardTiming::Never, false, true,
+        ShowCase{"Skipped",
+                 RewardTiming::Never,
+                 false,
+                 true,
                  {R + "OnAdDisplayedEvent(reward-unit)", R + "OnAdRevenuePaidEvent(reward-unit)",
                   R + "OnAdClickedEvent(reward-unit)", R + "OnAdHiddenEvent(reward-unit)"},
                  State::Idle},
-        ShowCase{"DisplayFails", RewardTiming::BeforeHidden, true, false,
-                 {R + "OnAdDisplayFailedEvent(reward-unit, AdDisplayFailed)"}, State::Idle}),
+        ShowCase{"DisplayFails",
+                 RewardTiming::BeforeHidden,
+                 true,
+                 false,
+                 {R + "OnAdDisplayFailedEvent(reward-unit, AdDisplayFailed)"},
+                 State::Idle}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaxTest, ShowWhenNotReadyFailsToDisplayAndLoadsNothing) {
@@ -227,7 +242,8 @@ TEST_F(MaxTest, AdInfoCarriesTheScriptedRevenueNetworkPlacementAndFormat) {
     ad.placement = "scripted";
     Sim::Script(Sim::Format::Rewarded, kReward, {ad});
     std::vector<MaxSdkBase::AdInfo> paid;
-    MaxSdkCallbacks::Rewarded.OnAdRevenuePaidEvent += [&](auto&, const MaxSdkBase::AdInfo& i) { paid.push_back(i); };
+    MaxSdkCallbacks::Rewarded.OnAdRevenuePaidEvent +=
+        [&](auto&, const MaxSdkBase::AdInfo& i) { paid.push_back(i); };
     MaxSdk::LoadRewardedAd(kReward);
     Run(1);
     MaxSdk::ShowRewardedAd(kReward);

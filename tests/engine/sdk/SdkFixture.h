@@ -13,7 +13,7 @@
 namespace sdktest {
 
 class SdkFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::SetConsole(false);
         engine::sdk::Simulators::ResetAll();
@@ -37,7 +37,7 @@ protected:
     }
     void Mark() { mark_ = engine::sdk::SdkJournal::Instance().Size(); }
 
-private:
+  private:
     double now_ = 0;
     std::size_t mark_ = 0;
 };

@@ -12,7 +12,7 @@ using engine::sdk::SdkQueue;
 namespace {
 
 class SdkQueueTest : public sdktest::SdkFixture {
-protected:
+  protected:
     SdkQueue& q = SdkQueue::Instance();
     std::vector<std::string> ran;
     std::function<void()> Note(std::string s) {
