@@ -12,7 +12,7 @@ void MaxSdk::SetSdkKey(const std::string& sdkKey) {
 void MaxSdk::SetCreativeDebuggerEnabled(bool enabled) {
     MaxSimulator::SetCreativeDebuggerEnabled(enabled);
 }
-void MaxSdk::InitializeSdk() {
+void MaxSdk::InitializeSdk(const std::vector<std::string>&) {
     MaxSimulator::InitializeSdk();
 }
 bool MaxSdk::IsInitialized() {

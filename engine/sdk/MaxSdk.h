@@ -3,6 +3,7 @@
 // events from the SDK queue; only the queries (IsInterstitialReady, ...)
 // answer at once. Behind it stands MaxSimulator.
 #include <string>
+#include <vector>
 
 #include "engine/sdk/MaxSdkBase.h"
 
@@ -16,7 +17,8 @@ class MaxSdk {
 
     static void SetSdkKey(const std::string& sdkKey);
     static void SetCreativeDebuggerEnabled(bool enabled);
-    static void InitializeSdk();  // OnSdkInitializedEvent follows, once
+    static void InitializeSdk(
+        const std::vector<std::string>& adUnitIds = {});  // OnSdkInitializedEvent follows, once
     static bool IsInitialized();
 
     static void LoadInterstitial(const std::string& adUnitId);

@@ -329,6 +329,23 @@ bool MaxSimulator::CloseAd(const std::string& adUnitId) {
     return true;
 }
 
+bool MaxSimulator::ExpandView(const std::string& adUnitId, bool expanded) {
+    auto it = S().views.find(adUnitId);
+    if (it == S().views.end() || !it->second.state.loaded) return false;
+    const std::uint64_t ticket = it->second.ticket;
+    SdkQueue::Instance().Post(0, [adUnitId, expanded, ticket] {
+        auto it = S().views.find(adUnitId);
+        if (it == S().views.end() || it->second.ticket != ticket) return;
+        const Format f = it->second.state.format;
+        const AdInfo info = InfoOf(f, adUnitId, it->second.ad, "");
+        if (expanded)
+            Emit(f, "OnAdExpandedEvent", adUnitId, ViewEvents(f).OnAdExpandedEvent, adUnitId, info);
+        else
+            Emit(f, "OnAdCollapsedEvent", adUnitId, ViewEvents(f).OnAdCollapsedEvent, adUnitId, info);
+    });
+    return true;
+}
+
 const MaxSimulator::ViewState* MaxSimulator::View(const std::string& adUnitId) {
     auto it = S().views.find(adUnitId);
     return it == S().views.end() ? nullptr : &it->second.state;

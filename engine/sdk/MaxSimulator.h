@@ -85,6 +85,8 @@ class MaxSimulator {
     static bool CreativeDebuggerEnabled();
     // Ends the show of a full-screen unit at the next pump (the player closes it).
     static bool CloseAd(const std::string& adUnitId);
+    // The player expands a view (opens its full-screen content) or collapses it again; at the next pump.
+    static bool ExpandView(const std::string& adUnitId, bool expanded);
     // The view's state, or nullptr before it is created or after it is destroyed.
     static const ViewState* View(const std::string& adUnitId);
 

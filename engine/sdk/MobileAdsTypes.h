@@ -21,13 +21,16 @@ struct AdSize {
     int Height = 50;
     Type AdType = Type::Standard;
 
-    static AdSize Banner() { return {320, 50, Type::Standard}; }
-    static AdSize MediumRectangle() { return {300, 250, Type::Standard}; }
+    static const AdSize Banner;
+    static const AdSize MediumRectangle;
     // The simulated device is 360 density-independent units wide, so the adaptive height is 56.
     static AdSize GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) {
         return {width == FullWidth ? 360 : width, 56, Type::AnchoredAdaptive};
     }
 };
+
+inline const AdSize AdSize::Banner{320, 50, AdSize::Type::Standard};
+inline const AdSize AdSize::MediumRectangle{300, 250, AdSize::Type::Standard};
 
 struct AdValue {
     enum class PrecisionType { Unknown, Estimated, PublisherProvided, Precise };

@@ -231,7 +231,7 @@ TEST_F(AdMobTest, ResponseInfoHasAdapterInformationOnlyWhenScripted) {
 }
 
 TEST_F(AdMobTest, BannerViewPaysOnlyWhileVisibleAndNothingAfterDestroy) {
-    auto view = std::make_shared<BannerView>("big", AdSize::MediumRectangle(), AdPosition::Top);
+    auto view = std::make_shared<BannerView>("big", AdSize::MediumRectangle, AdPosition::Top);
     int paid = 0;
     view->OnAdPaid += [&](const AdValue&) { ++paid; };
     EXPECT_TRUE(view->IsVisible());

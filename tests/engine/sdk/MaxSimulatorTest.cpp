@@ -288,6 +288,12 @@ TEST_F(MaxTest, BannerLoadsHiddenAndPaysWhileVisible) {
     MaxSdk::HideBanner(b);
     Run(20);
     EXPECT_EQ(view->revenueEvents, 2);
+    Mark();
+    EXPECT_TRUE(Sim::ExpandView(b, true));
+    EXPECT_TRUE(Sim::ExpandView(b, false));
+    Frame();
+    EXPECT_EQ(Events("Banner"),
+              (Strings{"Max.Banner.OnAdExpandedEvent(banner-unit)", "Max.Banner.OnAdCollapsedEvent(banner-unit)"}));
     MaxSdk::DestroyBanner(b);
     EXPECT_EQ(Sim::View(b), nullptr);
 }
