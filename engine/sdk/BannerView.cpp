@@ -1,6 +1,7 @@
 #include "engine/sdk/BannerView.h"
 
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/SdkQueue.h"
 #include "engine/sdk/SdkSecrets.h"
@@ -20,9 +21,14 @@ void BannerView::Record(const std::string& what) const {
 void BannerView::LoadAd(const AdRequest&) {
     Record(Cat("LoadAd(", adUnitId_, ")"));
     if (destroyed_) return;
+    std::weak_ptr<BannerView> weak = weak_from_this();
+    if (weak.expired()) {
+        // Answers find the view through its shared_ptr; one made otherwise would never hear back.
+        Debug::LogError("BannerView must be made with std::make_shared");
+        return;
+    }
     const AdMobAdBehaviour next = AdMobSimulator::NextOutcome(AdMobSimulator::Format::Banner, adUnitId_);
     const std::uint64_t ticket = ++ticket_;
-    std::weak_ptr<BannerView> weak = weak_from_this();
     SdkQueue::Instance().Post(next.loadLatency, [weak, ticket, next] {
         auto view = weak.lock();
         if (!view || view->destroyed_ || view->ticket_ != ticket) return;
