@@ -12,6 +12,9 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/sdk/ApplicationSimulator.h"
+#include "engine/sdk/FirebaseSimulator.h"
+#include "engine/sdk/Simulators.h"
 #include "game/Game.h"
 #include "game/scenes/MainScene.h"
 
@@ -22,12 +25,13 @@ int main(int argc, char** argv) {
     bool headless = false;
     double seconds = 20;
     uint64_t seed = 0;
-    std::string dataDir, settingsPath;
+    std::string dataDir, settingsPath, simulatorsPath;
     app.add_flag("--headless", headless, "Run without a window, in simulated time");
     app.add_option("--seconds", seconds, "Simulated seconds to run headless")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", seed, "Seed of the random generator");
     app.add_option("--data-dir", dataDir, "Folder for the save file and preferences");
     app.add_option("--settings", settingsPath, "Settings file (ad identifiers, keys, addresses)");
+    app.add_option("--simulators", simulatorsPath, "Behaviour of the simulated SDKs (fill, latency, consent ...)");
     CLI11_PARSE(app, argc, argv);
 
     std::optional<fs::path> cliData;
@@ -37,6 +41,11 @@ int main(int argc, char** argv) {
     fs::path settings = settingsPath.empty() ? fs::path(TOYBOX_SOURCE_DIR) / "config" / "settings.json" : fs::path(settingsPath);
     if (!engine::Settings::Load(settings)) engine::Debug::LogWarning("Settings file could not be read; ads stay off");
     engine::Random::InitState(seed);
+    engine::sdk::ApplicationSimulator::SetDataFolder(engine::DataFolder::Get().string());
+    fs::path sims = simulatorsPath.empty() ? fs::path(TOYBOX_SOURCE_DIR) / "config" / "simulators.json" : fs::path(simulatorsPath);
+    if (!engine::sdk::Simulators::LoadAndApply(sims.string()))
+        engine::Debug::LogWarning("Simulator settings could not be read; SDK defaults apply");
+    if (headless) engine::sdk::FirebaseSimulator::SetEcho(true);
 
     if (!headless) engine::Debug::Log("No desktop window in this build; running headless");
     int code = 0;

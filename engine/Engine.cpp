@@ -4,6 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/sdk/ApplicationSimulator.h"
+#include "engine/sdk/SdkQueue.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
 
@@ -58,6 +60,7 @@ void Engine::Step(double real) {
     WallClock::Advance(real);
 
     RunHooks(Phase::Input);
+    sdk::SdkQueue::Instance().Pump(Time::unscaledTime);
     RunHooks(Phase::SdkPump);
     s.RunStarts();
     const double fdt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02;
@@ -84,6 +87,7 @@ void Engine::Step(double real) {
     s.FinishFrame();
     RunHooks(Phase::EndOfFrame);
     PlayerPrefs::FlushIfDirty();
+    if (sdk::ApplicationSimulator::QuitRequested()) quitRequested_ = true;
 }
 
 void Engine::StepFrames(int frames, double real) {

@@ -9,6 +9,9 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/sdk/ApplicationSimulator.h"
+#include "engine/sdk/SdkQueue.h"
+#include "engine/sdk/Simulators.h"
 
 namespace testsupport {
 
@@ -25,6 +28,9 @@ void EngineTest::SetUp() {
     std::filesystem::create_directories(dataDir);
     engine::Screen::Set(kScreenWidth, kScreenHeight);
     engine::DataFolder::Set(dataDir);
+    engine::sdk::Simulators::ResetAll();
+    engine::sdk::SdkQueue::Instance().Reset();
+    engine::sdk::ApplicationSimulator::SetDataFolder(dataDir);
     engine::PlayerPrefs::Open(dataDir / engine::PlayerPrefs::kFileName);
     engine = std::make_unique<engine::Engine>();
 }
