@@ -151,7 +151,7 @@ void AdMobSimulator::Initialize(std::function<void(const InitializationStatus&)>
 }
 
 void AdMobSimulator::SetRaiseOnMainThread(bool on) {
-    Record(Cat("RaiseAdEventsOnUnityMainThread(", on, ")"));
+    Record(Cat("RaiseAdEventsOnMainThread(", on, ")"));
     S().mainThread = on;
 }
 

@@ -3,7 +3,7 @@
 //   AndroidJavaClass plugin("com.example.Plugin");
 //   int api = plugin.CallStatic<int>("GetApi");
 //   auto activity =
-//   AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
+//   AndroidJavaClass("com.toybox.player.Player").GetStatic<AndroidJavaObject>("currentActivity");
 #include <string>
 
 #include "engine/sdk/AndroidJavaObject.h"

@@ -35,7 +35,7 @@ std::shared_ptr<JavaInstance> MakeClass(const std::string& name) {
 }
 
 void InstallPlayer() {
-    auto player = MakeClass("com.unity3d.player.UnityPlayer");
+    auto player = MakeClass("com.toybox.player.Player");
     player->fields["currentActivity"] = [] { return JavaValue(AndroidSimulator::HostActivity()); };
     AndroidSimulator::RegisterClass(player->className, player);
 }
@@ -76,7 +76,7 @@ void AndroidSimulator::Configure(AndroidSettings settings) {
     S() = Sim{};
     S().settings = std::move(settings);
     S().granted = S().settings.grantedPermissions;
-    S().activity = MakeClass("com.unity3d.player.UnityPlayerActivity");
+    S().activity = MakeClass("com.toybox.player.PlayerActivity");
     InstallPlayer();
     InstallToast();
     TorchPluginSimulator::Install();
@@ -106,7 +106,7 @@ std::shared_ptr<JavaInstance> AndroidSimulator::FindClass(const std::string& cla
 AndroidJavaObject AndroidSimulator::HostActivity() {
     if (S().settings.hostActivityFails)
         throw AndroidJavaException("java.lang.IllegalStateException: no current activity");
-    if (!S().activity) S().activity = MakeClass("com.unity3d.player.UnityPlayerActivity");
+    if (!S().activity) S().activity = MakeClass("com.toybox.player.PlayerActivity");
     return AndroidJavaObject(S().activity);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The simulated Android side: Java classes by name, the host activity that
-// the engine's player class publishes ("com.unity3d.player.UnityPlayer",
+// the engine's player class publishes ("com.toybox.player.Player",
 // static field "currentActivity"), toasts ("android.widget.Toast"),
 // run-time permissions, and the two plugin classes.
 #include <string>

@@ -7,10 +7,10 @@ namespace engine::sdk {
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> initCompleteAction) {
     AdMobSimulator::Initialize(std::move(initCompleteAction));
 }
-void MobileAds::SetRaiseAdEventsOnUnityMainThread(bool on) {
+void MobileAds::SetRaiseAdEventsOnMainThread(bool on) {
     AdMobSimulator::SetRaiseOnMainThread(on);
 }
-bool MobileAds::RaiseAdEventsOnUnityMainThread() {
+bool MobileAds::RaiseAdEventsOnMainThread() {
     return AdMobSimulator::RaiseOnMainThread();
 }
 void MobileAds::SetiOSAppPauseOnBackground(bool pause) {

@@ -12,8 +12,8 @@ class MobileAds {
     static void Initialize(std::function<void(const InitializationStatus&)> initCompleteAction);
     // The game switches this on before any ad or consent answer arrives; the
     // simulator counts answers delivered while it is off (AdMobSimulator).
-    static void SetRaiseAdEventsOnUnityMainThread(bool on);
-    static bool RaiseAdEventsOnUnityMainThread();
+    static void SetRaiseAdEventsOnMainThread(bool on);
+    static bool RaiseAdEventsOnMainThread();
     static void SetiOSAppPauseOnBackground(bool pause);
     static void SetRequestConfiguration(const RequestConfiguration& configuration);
     static RequestConfiguration GetRequestConfiguration();

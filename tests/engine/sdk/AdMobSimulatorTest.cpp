@@ -23,7 +23,7 @@ class AdMobTest : public sdktest::SdkFixture {
   protected:
     void SetUp() override {
         SdkFixture::SetUp();
-        MobileAds::SetRaiseAdEventsOnUnityMainThread(true);
+        MobileAds::SetRaiseAdEventsOnMainThread(true);
     }
 };
 
@@ -45,13 +45,13 @@ TEST_F(AdMobTest, EveryInitializeGetsItsOwnCompletion) {
 }
 
 TEST_F(AdMobTest, OptionsAreKeptAndAnswersWithoutTheMainThreadOptionAreCounted) {
-    MobileAds::SetRaiseAdEventsOnUnityMainThread(false);
+    MobileAds::SetRaiseAdEventsOnMainThread(false);
     MobileAds::Initialize(nullptr);
     Run(1);
     EXPECT_EQ(AdMobSimulator::OffMainThreadCallbacks(), 1);
     MobileAdsEventExecutor::Initialize();
     MobileAds::SetiOSAppPauseOnBackground(true);
-    MobileAds::SetRaiseAdEventsOnUnityMainThread(true);
+    MobileAds::SetRaiseAdEventsOnMainThread(true);
     MobileAds::SetRequestConfiguration(RequestConfiguration{{"SIMULATOR", "ABCDEF"}});
     MobileAds::Initialize(nullptr);
     Run(1);

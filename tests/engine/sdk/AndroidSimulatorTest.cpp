@@ -14,7 +14,7 @@ using Ints = std::vector<int>;
 
 namespace {
 
-const char* kPlayer = "com.unity3d.player.UnityPlayer";
+const char* kPlayer = "com.toybox.player.Player";
 
 class AndroidTest : public sdktest::SdkFixture {
   protected:
