@@ -9,12 +9,12 @@
 namespace game {
 
 class HovantaController : public RegisteredSingleton<HovantaController> {
-public:
+  public:
     static constexpr int kResetItemCount = 100;  // item indices 0..99 of each toy
 
-    bool isGamePause = false;        // the global pause of the running toy
+    bool isGamePause = false;            // the global pause of the running toy
     std::string nameToySelect = "MENU";  // the running toy id; "MENU" is the home screen
-    bool isConnected = false;        // result of the last connection test
+    bool isConnected = false;            // result of the last connection test
     // Toy ids of the catalogue; stands in for the remote configuration's list.
     std::vector<std::string> catalogueIds;
 

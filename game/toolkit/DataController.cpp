@@ -19,7 +19,9 @@ void DataController::Awake() {
     LoadData();
 }
 
-void DataController::Start() { StartCoroutine(CheckNewDay()); }
+void DataController::Start() {
+    StartCoroutine(CheckNewDay());
+}
 
 engine::Coroutine DataController::CheckNewDay() {
     co_await engine::WaitForSeconds(0);  // the next frame
@@ -69,7 +71,8 @@ void DataController::KeepBadFileAside() {
     if (ec)
         Debug::LogErrorf("DataController: cannot keep ", dataPath.string(), " aside (", ec.message(), ")");
     else
-        Debug::LogWarningf("DataController: unreadable save kept as ", bad.string(), "; starting a new record");
+        Debug::LogWarningf("DataController: unreadable save kept as ", bad.string(),
+                           "; starting a new record");
 }
 
 void DataController::ResetData() {

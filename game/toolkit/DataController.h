@@ -19,7 +19,7 @@
 namespace game {
 
 class DataController : public RegisteredSingleton<DataController> {
-public:
+  public:
     static constexpr const char* kFileName = "data.dat";
     static constexpr const char* kBadSuffix = ".bad";
 
@@ -43,7 +43,7 @@ public:
     // "1" without rewarded videos watched, "2" for 1 to 5, "3" above.
     std::string GetUserType() const;
 
-private:
+  private:
     engine::Coroutine CheckNewDay();
     void KeepBadFileAside();
     static double NextMidnight();

@@ -7,7 +7,7 @@
 namespace game {
 
 class FavouriteData {
-public:
+  public:
     FavouriteData() = default;
     explicit FavouriteData(std::string id) : idF(std::move(id)) {}
 

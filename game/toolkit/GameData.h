@@ -10,7 +10,7 @@
 namespace game {
 
 class GameData {
-public:
+  public:
     double timeRewardDaily = 0;  // 2000-epoch: the next daily reset of item unlocks
     bool isFirstOpen = false;
     double TimeStamp = ToolHelper::ConvertToUnixTimeNow();  // 1970-epoch: when the record was made

@@ -14,7 +14,7 @@ namespace game {
 
 template <class T>
 class RegisteredSingleton : public RegisteredSingletonBase {
-public:
+  public:
     static T* Instance() {
         if (T* t = instance_.get()) return t;
         LogNotRegistered(ClassName(typeid(T)));
@@ -31,7 +31,7 @@ public:
 
     ~RegisteredSingleton() override { Unregister(); }
 
-private:
+  private:
     static inline engine::Ref<T> instance_;
 };
 

@@ -8,11 +8,11 @@
 namespace game {
 
 class RegisteredSingletonBase : public engine::Component {
-public:
+  public:
     // Makes this component the instance its class hands out, replacing an earlier one.
     virtual void RegisterInstance() = 0;
 
-protected:
+  protected:
     static void LogNotRegistered(std::string_view className);
 };
 

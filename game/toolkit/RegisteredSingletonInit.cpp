@@ -6,7 +6,8 @@
 namespace game {
 
 void RegisteredSingletonInit::Awake() {
-    for (auto* singleton : gameObject()->GetComponents<RegisteredSingletonBase>()) singleton->RegisterInstance();
+    for (auto* singleton : gameObject()->GetComponents<RegisteredSingletonBase>())
+        singleton->RegisterInstance();
 }
 
 }  // namespace game

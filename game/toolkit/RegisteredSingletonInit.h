@@ -6,7 +6,7 @@
 namespace game {
 
 class RegisteredSingletonInit : public engine::Component {
-public:
+  public:
     void Awake() override;
 };
 

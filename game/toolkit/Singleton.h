@@ -24,15 +24,16 @@ namespace game {
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     static constexpr bool kCreateWhenMissing = true;
 
     static T* Instance() {
-        const std::string name = ClassName(typeid(T));
+        static const std::string name = ClassName(typeid(T));
         auto* app = engine::Engine::Current();
         if (!app || app->isQuitting()) {
-            engine::Debug::LogWarningf("[Singleton] Instance '", name,
-                                       "' already destroyed on application quit. Won't create again - returning null.");
+            engine::Debug::LogWarningf(
+                "[Singleton] Instance '", name,
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         std::lock_guard lock(_lock);
@@ -53,14 +54,15 @@ public:
                     auto* singleton = engine::GameObject::Create("(singleton) " + name);
                     _instance = singleton->template AddComponent<T>();
                     engine::Debug::Logf("[Singleton] An instance of ", name, " is needed in the scene, so '",
-                                        singleton->name, " (GameObject)' was created with DontDestroyOnLoad.");
+                                        singleton->name,
+                                        " (GameObject)' was created with DontDestroyOnLoad.");
                 }
             }
         }
         return _instance.get();
     }
 
-private:
+  private:
     static constexpr bool CreatesWhenMissing() {
         if constexpr (requires { T::kCreateWhenMissing; })
             return T::kCreateWhenMissing;

@@ -94,14 +94,18 @@ const std::vector<std::string>& ToolHelper::TextFormat() {
     return suffixes;
 }
 
-double ToolHelper::ConvertToUnixTimeNow() { return engine::WallClock::NowSeconds(); }
+double ToolHelper::ConvertToUnixTimeNow() {
+    return engine::WallClock::NowSeconds();
+}
 
 engine::DateTime ToolHelper::ConvertFromUnixTime(double timeStamp) {
     if (std::isnan(timeStamp)) timeStamp = 0;
     return engine::DateTime::FromUnixSeconds(std::clamp(timeStamp, kMinDateSeconds, kMaxDateSeconds));
 }
 
-double ToolHelper::ConvertToUnixTime(const engine::DateTime& time) { return time.ToUnixSeconds(); }
+double ToolHelper::ConvertToUnixTime(const engine::DateTime& time) {
+    return time.ToUnixSeconds();
+}
 
 bool ToolHelper::IsPassNextDay(const engine::DateTime& date) {
     const engine::DateTime now = engine::WallClock::Now();
@@ -120,8 +124,8 @@ int ToolHelper::GetSecondsLeft(int hours, int minutes, int seconds) {
     long long left = target - (now.hour * 3600ll + now.minute * 60ll + now.second);
     // A time already passed today means tomorrow's, even earlier within the same hour.
     if (left < 0) left += 86400;
-    return static_cast<int>(std::clamp<long long>(left, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string ToolHelper::FormatDouble(double number) {
@@ -188,12 +192,22 @@ std::string ToolHelper::GetTextTimeLarge(double sec, bool ignoreHour00) {
     return HoursPart(hours, ignoreHour00) + Pad2(minutes) + ":" + Pad2(seconds);
 }
 
-int ToolHelper::GetHours(float totalSeconds) { return TruncateToInt(totalSeconds / 3600.f); }
-int ToolHelper::GetMinutes(float totalSeconds) { return TruncateToInt(std::fmod(totalSeconds / 60.f, 60.f)); }
-int ToolHelper::GetSeconds(float totalSeconds) { return TruncateToInt(std::fmod(totalSeconds, 60.f)); }
+int ToolHelper::GetHours(float totalSeconds) {
+    return TruncateToInt(totalSeconds / 3600.f);
+}
+int ToolHelper::GetMinutes(float totalSeconds) {
+    return TruncateToInt(std::fmod(totalSeconds / 60.f, 60.f));
+}
+int ToolHelper::GetSeconds(float totalSeconds) {
+    return TruncateToInt(std::fmod(totalSeconds, 60.f));
+}
 
-int ToolHelper::TruncateToInt(double v) { return Saturate<int>(v); }
-long long ToolHelper::TruncateToLong(double v) { return Saturate<long long>(v); }
+int ToolHelper::TruncateToInt(double v) {
+    return Saturate<int>(v);
+}
+long long ToolHelper::TruncateToLong(double v) {
+    return Saturate<long long>(v);
+}
 
 void ToolHelper::SetDefaultTransform(engine::Transform* transform) {
     if (!transform) return;

@@ -23,15 +23,19 @@ class Transform;
 namespace game {
 
 // Values the engine's JSON records can write and read back.
+// clang-format off
+template <class T>
+concept JsonRecord = std::is_class_v<T> && requires(engine::JsonIn& in, engine::JsonOut& out, T& v) {
+    Read(in, v);
+    Write(out, v);
+};
+// clang-format on
 template <class T>
 struct IsJsonSerializable
-    : std::bool_constant<std::is_same_v<T, bool> || engine::json_detail::Integer<T> || std::is_same_v<T, float> ||
-                         std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
-                         std::is_same_v<T, engine::Json> ||
-                         (std::is_class_v<T> && requires(engine::JsonIn& in, engine::JsonOut& out, T& v) {
-                             Read(in, v);
-                             Write(out, v);
-                         })> {};
+    : std::bool_constant<std::is_same_v<T, bool> || engine::json_detail::Integer<T> ||
+                         std::is_same_v<T, float> || std::is_same_v<T, double> ||
+                         std::is_same_v<T, std::string> || std::is_same_v<T, engine::Json> || JsonRecord<T>> {
+};
 template <class T, class A>
 struct IsJsonSerializable<std::vector<T, A>> : IsJsonSerializable<T> {};
 template <class T>
@@ -40,7 +44,7 @@ template <class T>
 concept JsonSerializable = IsJsonSerializable<T>::value;
 
 class ToolHelper {
-public:
+  public:
     // Magnitude suffixes: entry k is for 10^(3k): " ", " K", " M", " B", " T", " a".." z", " aa".." az".
     static const std::vector<std::string>& TextFormat();
 
@@ -96,7 +100,7 @@ public:
     }
     // Deep copy through JSON; nothing for nothing.
     template <class T>
-        requires JsonSerializable<T>
+    requires JsonSerializable<T>
     static std::optional<T> CloneJson(const T* source) {
         if (!source) return std::nullopt;
         T copy{};

@@ -12,7 +12,7 @@
 namespace game {
 
 class Utf16 {
-public:
+  public:
     static std::u16string FromUtf8(std::string_view text);
     static std::string ToUtf8(std::u16string_view units);
 };

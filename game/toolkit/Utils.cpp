@@ -23,7 +23,9 @@ std::string Pad2(long long v) {
 
 }  // namespace
 
-double Utils::ConvertToUnixTime(const engine::DateTime& time) { return time.ToUnixSeconds() - kEpoch2000; }
+double Utils::ConvertToUnixTime(const engine::DateTime& time) {
+    return time.ToUnixSeconds() - kEpoch2000;
+}
 
 engine::DateTime Utils::ConvertFromUnixTime(double timeStamp) {
     if (std::isnan(timeStamp)) timeStamp = 0;
@@ -38,9 +40,15 @@ std::string Utils::XOROperator(std::string_view input, std::string_view key) {
     return Utf16::ToUtf8(units);
 }
 
-int Utils::GetHours(float totalSeconds) { return ToolHelper::GetHours(totalSeconds); }
-int Utils::GetMinutes(float totalSeconds) { return ToolHelper::GetMinutes(totalSeconds); }
-int Utils::GetSeconds(float totalSeconds) { return ToolHelper::GetSeconds(totalSeconds); }
+int Utils::GetHours(float totalSeconds) {
+    return ToolHelper::GetHours(totalSeconds);
+}
+int Utils::GetMinutes(float totalSeconds) {
+    return ToolHelper::GetMinutes(totalSeconds);
+}
+int Utils::GetSeconds(float totalSeconds) {
+    return ToolHelper::GetSeconds(totalSeconds);
+}
 
 std::string Utils::FormatTime(int timeMinute) {
     if (timeMinute >= 60 || timeMinute <= -60)
@@ -50,7 +58,8 @@ std::string Utils::FormatTime(int timeMinute) {
 
 std::string Utils::FormatTimeSecond(int timeSecond) {
     if (timeSecond >= 3600 || timeSecond <= -3600)
-        return std::to_string(timeSecond / 3600) + ":" + Pad2(timeSecond % 3600 / 60) + ":" + Pad2(timeSecond % 60);
+        return std::to_string(timeSecond / 3600) + ":" + Pad2(timeSecond % 3600 / 60) + ":" +
+               Pad2(timeSecond % 60);
     return Pad2(timeSecond / 60) + ":" + Pad2(timeSecond % 60);
 }
 

@@ -9,7 +9,7 @@
 namespace game {
 
 class Utils {
-public:
+  public:
     // Seconds from 1970-01-01 to 2000-01-01 on the same calendar.
     static constexpr double kEpoch2000 = 946684800.0;
 

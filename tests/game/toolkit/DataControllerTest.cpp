@@ -38,12 +38,14 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-std::string Scramble(const std::string& json) { return Utils::XOROperator(json, kSaveFileKey); }
+std::string Scramble(const std::string& json) {
+    return Utils::XOROperator(json, kSaveFileKey);
+}
 
 }  // namespace
 
 class DataControllerTest : public testsupport::EngineTest {
-protected:
+  protected:
     fs::path file() const { return dataDir / "data.dat"; }
     fs::path badFile() const { return dataDir / "data.dat.bad"; }
 
@@ -91,9 +93,9 @@ protected:
 TEST_F(DataControllerTest, FirstRunSavesAFreshRecordThenResetsUnlocksNextFrame) {
     PlayerPrefs::SetInt("BobaTea3", 1);
     PlayerPrefs::SetInt("XucXac99", 1);
-    PlayerPrefs::SetInt("BobaTea100", 1);        // beyond the reset range
-    PlayerPrefs::SetInt("BobaTeaCupTea3", 1);    // a mode text: not reset
-    PlayerPrefs::SetInt("Slime2", 1);            // not in the catalogue
+    PlayerPrefs::SetInt("BobaTea100", 1);      // beyond the reset range
+    PlayerPrefs::SetInt("BobaTeaCupTea3", 1);  // a mode text: not reset
+    PlayerPrefs::SetInt("Slime2", 1);          // not in the catalogue
 
     Boot();
     EXPECT_EQ(Plain(),
@@ -222,7 +224,8 @@ TEST_F(DataControllerTest, FileFromAnEarlierBuildReadsBack) {
         "0700645f40426f090e18031c062f11172a2c1b0e1d4e532f3d471b0a0b4d554c2e06162731170f6f1243154e00100047"
         "484c0e0e09c287e299b94b096a1e500729294d544e3101253d130df0ac9f9d4d13314556250a0700392e0b1d4e53433b";
     std::string bytes;
-    for (size_t i = 0; i < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     ASSERT_NE(bytes.find('\0'), std::string::npos);
     WriteBytes(file(), bytes);
 
@@ -256,7 +259,8 @@ TEST_F(DataControllerTest, FavouritesKeepTheirOrderThroughTheFile) {
 
     data->gameData = GameData{};
     data->LoadData();
-    const std::vector<FavouriteData> expected{FavouriteData("XepDa"), FavouriteData("BIA"), FavouriteData("Mecung")};
+    const std::vector<FavouriteData> expected{FavouriteData("XepDa"), FavouriteData("BIA"),
+                                              FavouriteData("Mecung")};
     EXPECT_EQ(data->gameData.favouriteDatas, expected);
     EXPECT_EQ(data->gameData.countAds, 3);
 }
@@ -276,7 +280,8 @@ TEST_F(DataControllerTest, BadFileIsKeptAsideAndReplacedByAFreshRecord) {
     Random::InitState(7);
     std::string noise;
     for (int i = 0; i < 300; ++i) noise.push_back(static_cast<char>(Random::RangeInclusive(0, 255)));
-    const std::string good = Scramble(R"({"timeRewardDaily":1.5,"countAds":2,"favouriteDatas":[{"idF":"BIA"}]})");
+    const std::string good =
+        Scramble(R"({"timeRewardDaily":1.5,"countAds":2,"favouriteDatas":[{"idF":"BIA"}]})");
 
     struct Case {
         const char* name;

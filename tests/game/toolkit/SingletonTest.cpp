@@ -17,7 +17,7 @@ class OfferService : public RegisteredSingleton<OfferService> {};
 
 // Records what the accessor gave when it started, to show registration precedes every Start.
 class GaugeProbe : public Component {
-public:
+  public:
     void Start() override { seen = GaugeService::Instance(); }
     GaugeService* seen = nullptr;
 };
@@ -27,14 +27,14 @@ class ChannelPlayer : public Component {};
 
 // A toy controller: with its toy closed there is nothing to find and nothing is made.
 class TeaToyController : public Singleton<TeaToyController> {
-public:
+  public:
     static constexpr bool kCreateWhenMissing = false;
 };
 
 }  // namespace
 
 class RegisteredSingletonTest : public testsupport::EngineTest {
-protected:
+  protected:
     GaugeService* MakeGauge(const char* name = "Gauge") {
         BuildScope build;
         auto* go = GameObject::Create(name);
@@ -46,8 +46,9 @@ protected:
         int n = 0;
         for (auto& e : log.Entries())
             if (e.level == LogLevel::Error &&
-                e.text == "[RegisteredSingleton] GaugeService is not registered: its scene object must be active "
-                          "and carry a RegisteredSingletonInit component.")
+                e.text ==
+                    "[RegisteredSingleton] GaugeService is not registered: its scene object must be active "
+                    "and carry a RegisteredSingletonInit component.")
                 ++n;
         return n;
     }
@@ -121,12 +122,13 @@ TEST_F(RegisteredSingletonTest, ReopenedToyRegistersItsCopy) {
 }
 
 class SingletonTest : public testsupport::EngineTest {
-protected:
+  protected:
     static constexpr const char* kCreatedText =
         "[Singleton] An instance of ChannelPlayer is needed in the scene, so '(singleton) ChannelPlayer "
         "(GameObject)' was created with DontDestroyOnLoad.";
     static constexpr const char* kTwoText =
-        "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+        "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening "
+        "the "
         "scene might fix it.";
 };
 
@@ -183,7 +185,8 @@ TEST_F(SingletonTest, QuittingGivesNullWithAWarning) {
     EXPECT_EQ(Singleton<ChannelPlayer>::Instance(), nullptr);
     EXPECT_EQ(TeaToyController::Instance(), nullptr);
     EXPECT_EQ(scene().ObjectCount(), objects);
-    EXPECT_TRUE(log.Contains("[Singleton] Instance 'ChannelPlayer' already destroyed on application quit. Won't "
-                             "create again - returning null."));
+    EXPECT_TRUE(
+        log.Contains("[Singleton] Instance 'ChannelPlayer' already destroyed on application quit. Won't "
+                     "create again - returning null."));
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 2);
 }

@@ -34,7 +34,8 @@ TEST(UtilsXor, KeyRestartsEveryElevenUnits) {
     const std::u16string text = u"ABCDEFGHIJKLMNOPQRSTUVW";
     const std::u16string out = Utf16::FromUtf8(Utils::XOROperator(Utf16::ToUtf8(text), key));
     ASSERT_EQ(out.size(), text.size());
-    for (size_t i = 0; i < text.size(); ++i) EXPECT_EQ(out[i], text[i] ^ static_cast<char16_t>(key[i % 11])) << i;
+    for (size_t i = 0; i < text.size(); ++i)
+        EXPECT_EQ(out[i], text[i] ^ static_cast<char16_t>(key[i % 11])) << i;
     // A character equal to its key character gives a NUL byte: one byte per character stays.
     EXPECT_EQ(Utils::XOROperator(key, key), std::string(11, '\0'));
 }
@@ -52,18 +53,21 @@ TEST(UtilsXor, ASCIIKeyKeepsNonASCIITextValidUTF8) {
 
 TEST(UtilsXor, InvalidBytesBecomeReplacementCharacters) {
     const std::pair<std::string, std::u16string> cases[] = {
-        {"a\xff" "b", u"a\uFFFDb"},
-        {"\xc3", u"\uFFFD"},                               // cut short
+        {"a\xff"
+         "b",
+         u"a\uFFFDb"},
+        {"\xc3", u"\uFFFD"},  // cut short
         {"\xe2\x98", u"\uFFFD\uFFFD"},
-        {"\xc0\xaf", u"\uFFFD\uFFFD"},                     // overlong '/'
+        {"\xc0\xaf", u"\uFFFD\uFFFD"},                      // overlong '/'
         {"\xf5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
         {"ok\x80ok", u"ok\uFFFDok"},
-        {"\xed\xa0\x80", u"\xD800"},                       // a lone surrogate as written by ToUtf8
+        {"\xed\xa0\x80", u"\xD800"},  // a lone surrogate as written by ToUtf8
     };
     for (const auto& [bytes, units] : cases) {
         EXPECT_EQ(Utf16::FromUtf8(bytes), units);
         // Scrambling twice gives the text as read.
-        EXPECT_EQ(Utils::XOROperator(Utils::XOROperator(bytes, kSaveFileKey), kSaveFileKey), Utf16::ToUtf8(units));
+        EXPECT_EQ(Utils::XOROperator(Utils::XOROperator(bytes, kSaveFileKey), kSaveFileKey),
+                  Utf16::ToUtf8(units));
     }
     EXPECT_EQ(Utils::XOROperator("text", ""), "text");
 }
@@ -83,11 +87,14 @@ TEST_F(UtilsClockTest, TwoThousandEpochOfWallClockReadings) {
 
 TEST(UtilsText, MinuteAndSecondTexts) {
     const std::pair<int, const char*> minutes[] = {
-        {0, "00:00"}, {5, "05:00"}, {59, "59:00"}, {60, "1:00:00"}, {125, "2:05:00"}, {-5, "-05:00"},
+        {0, "00:00"},        {5, "05:00"},
+        {59, "59:00"},       {60, "1:00:00"},
+        {125, "2:05:00"},    {-5, "-05:00"},
         {-125, "-2:-05:00"}, {std::numeric_limits<int>::min(), "-35791394:-08:00"}};
     for (auto [value, text] : minutes) EXPECT_EQ(Utils::FormatTime(value), text) << value;
-    const std::pair<int, const char*> seconds[] = {
-        {65, "01:05"}, {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {-65, "-01:-05"}, {-3725, "-1:-02:-05"}};
+    const std::pair<int, const char*> seconds[] = {{65, "01:05"},     {3599, "59:59"},
+                                                   {3600, "1:00:00"}, {3725, "1:02:05"},
+                                                   {-65, "-01:-05"},  {-3725, "-1:-02:-05"}};
     for (auto [value, text] : seconds) EXPECT_EQ(Utils::FormatTimeSecond(value), text) << value;
 }
 
