@@ -51,14 +51,6 @@ std::string NonFinite(double v) {
     return v > 0 ? "Infinity" : "-Infinity";
 }
 
-// At least two digits, the sign in front: 5 -> "05", -5 -> "-05".
-std::string Pad2(long long v) {
-    unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
-    std::string digits = std::to_string(magnitude);
-    if (digits.size() < 2) digits.insert(0, "0");
-    return v < 0 ? "-" + digits : digits;
-}
-
 std::string HoursPart(long long hours, bool ignoreHour00) {
     if (hours == 0) return ignoreHour00 ? "" : "00:";
     if (hours < 10) return "0" + std::to_string(hours) + ":";
@@ -182,14 +174,15 @@ std::string ToolHelper::GetTextTime(double sec, bool ignoreHour00) {
     // The parts of a time span, to the millisecond; whole days are not shown.
     const long long ms = TruncateToLong(std::round(sec * 1000));
     const long long hours = ms / 3600000 % 24, minutes = ms / 60000 % 60, seconds = ms / 1000 % 60;
-    return HoursPart(hours, ignoreHour00) + Pad2(minutes) + ":" + Pad2(seconds);
+    return HoursPart(hours, ignoreHour00) + TwoDigits(minutes) + ":" + ToolHelper::TwoDigits(seconds);
 }
 
 std::string ToolHelper::GetTextTimeLarge(double sec, bool ignoreHour00) {
     const long long hours = TruncateToLong(sec / 3600);
     const long long minutes = TruncateToLong(std::fmod(sec / 60, 60));
     const long long seconds = TruncateToLong(std::fmod(sec, 60));
-    return HoursPart(hours, ignoreHour00) + Pad2(minutes) + ":" + Pad2(seconds);
+    return HoursPart(hours, ignoreHour00) + ToolHelper::TwoDigits(minutes) + ":" +
+           ToolHelper::TwoDigits(seconds);
 }
 
 int ToolHelper::GetHours(float totalSeconds) {
@@ -200,6 +193,13 @@ int ToolHelper::GetMinutes(float totalSeconds) {
 }
 int ToolHelper::GetSeconds(float totalSeconds) {
     return TruncateToInt(std::fmod(totalSeconds, 60.f));
+}
+
+std::string ToolHelper::TwoDigits(long long v) {
+    const unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < 2) digits.insert(0, "0");
+    return v < 0 ? "-" + digits : digits;
 }
 
 int ToolHelper::TruncateToInt(double v) {

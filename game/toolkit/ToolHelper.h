@@ -75,6 +75,8 @@ class ToolHelper {
     static int GetMinutes(float totalSeconds);
     static int GetSeconds(float totalSeconds);
 
+    // At least two digits, the sign in front: 5 -> "05", -5 -> "-05".
+    static std::string TwoDigits(long long v);
     // Truncation toward zero, saturating at the type's limits; NaN gives 0.
     static int TruncateToInt(double v);
     static long long TruncateToLong(double v);

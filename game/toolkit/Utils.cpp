@@ -11,18 +11,6 @@
 
 namespace game {
 
-namespace {
-
-// At least two digits, the sign in front: 5 -> "05", -5 -> "-05".
-std::string Pad2(long long v) {
-    unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
-    std::string digits = std::to_string(magnitude);
-    if (digits.size() < 2) digits.insert(0, "0");
-    return v < 0 ? "-" + digits : digits;
-}
-
-}  // namespace
-
 double Utils::ConvertToUnixTime(const engine::DateTime& time) {
     return time.ToUnixSeconds() - kEpoch2000;
 }
@@ -52,15 +40,15 @@ int Utils::GetSeconds(float totalSeconds) {
 
 std::string Utils::FormatTime(int timeMinute) {
     if (timeMinute >= 60 || timeMinute <= -60)
-        return std::to_string(timeMinute / 60) + ":" + Pad2(timeMinute % 60) + ":00";
-    return Pad2(timeMinute) + ":00";
+        return std::to_string(timeMinute / 60) + ":" + ToolHelper::TwoDigits(timeMinute % 60) + ":00";
+    return ToolHelper::TwoDigits(timeMinute) + ":00";
 }
 
 std::string Utils::FormatTimeSecond(int timeSecond) {
     if (timeSecond >= 3600 || timeSecond <= -3600)
-        return std::to_string(timeSecond / 3600) + ":" + Pad2(timeSecond % 3600 / 60) + ":" +
-               Pad2(timeSecond % 60);
-    return Pad2(timeSecond / 60) + ":" + Pad2(timeSecond % 60);
+        return std::to_string(timeSecond / 3600) + ":" + ToolHelper::TwoDigits(timeSecond % 3600 / 60) + ":" +
+               ToolHelper::TwoDigits(timeSecond % 60);
+    return ToolHelper::TwoDigits(timeSecond / 60) + ":" + ToolHelper::TwoDigits(timeSecond % 60);
 }
 
 std::string Utils::GenerateSHA256NonceFromRawNonce(std::string_view rawNonce) {
