@@ -51,10 +51,14 @@ std::string NonFinite(double v) {
     return v > 0 ? "Infinity" : "-Infinity";
 }
 
-std::string HoursPart(long long hours, bool ignoreHour00) {
-    if (hours == 0) return ignoreHour00 ? "" : "00:";
-    if (hours < 10) return "0" + std::to_string(hours) + ":";
-    return std::to_string(hours) + ":";
+// "hh:mm:ss"; no hours field for 0 hours when ignoreHour00.
+std::string TimeText(long long hours, long long minutes, long long seconds, bool ignoreHour00) {
+    std::string text;
+    if (hours == 0)
+        text = ignoreHour00 ? "" : "00:";
+    else
+        text = (hours < 10 ? "0" : "") + std::to_string(hours) + ":";
+    return text + ToolHelper::TwoDigits(minutes) + ":" + ToolHelper::TwoDigits(seconds);
 }
 
 template <class I>
@@ -174,15 +178,14 @@ std::string ToolHelper::GetTextTime(double sec, bool ignoreHour00) {
     // The parts of a time span, to the millisecond; whole days are not shown.
     const long long ms = TruncateToLong(std::round(sec * 1000));
     const long long hours = ms / 3600000 % 24, minutes = ms / 60000 % 60, seconds = ms / 1000 % 60;
-    return HoursPart(hours, ignoreHour00) + TwoDigits(minutes) + ":" + ToolHelper::TwoDigits(seconds);
+    return TimeText(hours, minutes, seconds, ignoreHour00);
 }
 
 std::string ToolHelper::GetTextTimeLarge(double sec, bool ignoreHour00) {
     const long long hours = TruncateToLong(sec / 3600);
     const long long minutes = TruncateToLong(std::fmod(sec / 60, 60));
     const long long seconds = TruncateToLong(std::fmod(sec, 60));
-    return HoursPart(hours, ignoreHour00) + ToolHelper::TwoDigits(minutes) + ":" +
-           ToolHelper::TwoDigits(seconds);
+    return TimeText(hours, minutes, seconds, ignoreHour00);
 }
 
 int ToolHelper::GetHours(float totalSeconds) {
