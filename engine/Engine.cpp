@@ -18,6 +18,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    quitting_ = true;  // nothing may be created while the scene is torn down
     scene_.reset();
     hooks_.clear();
     while (!systemOrder_.empty()) systemOrder_.pop_back();
