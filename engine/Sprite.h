@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/render/Bounds.h"
 
 namespace engine {
 
@@ -26,6 +27,11 @@ public:
 
     // Size in world units.
     Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    // Local box around the sprite drawn at its own size, the pivot at the origin.
+    Bounds bounds() const {
+        Vector2 s = worldSize();
+        return Bounds(Vector3((0.5f - pivot.x) * s.x, (0.5f - pivot.y) * s.y, 0), Vector3(s.x, s.y, 0));
+    }
 
     static std::shared_ptr<Sprite> Create(std::string name, float widthPx, float heightPx,
                                           SpriteShape shape = SpriteShape::Rect, Color color = Color::White(),
