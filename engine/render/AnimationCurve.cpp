@@ -45,7 +45,9 @@ int AnimationCurve::AddKey(const Keyframe& k) {
     auto it = std::lower_bound(keys.begin(), keys.end(), k.time,
                                [](const Keyframe& key, float t) { return key.time < t; });
     if (it != keys.end() && it->time == k.time) return -1;
-    return static_cast<int>(keys.insert(it, k) - keys.begin());
+    auto index = it - keys.begin();
+    keys.insert(it, k);
+    return static_cast<int>(index);
 }
 
 int AnimationCurve::MoveKey(int index, const Keyframe& k) {
