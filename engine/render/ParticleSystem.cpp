@@ -195,7 +195,8 @@ void ParticleSystem::Simulate(float dt) {
         g = transform()->InverseTransformDirection(g);
     std::erase_if(particles_, [&](Particle& p) {
         p.remainingLifetime -= dt;
-        if (p.remainingLifetime <= 0) return true;
+        // Summed frame times fall a hair short of the lifetime; don't keep it a frame longer.
+        if (p.remainingLifetime <= 1e-5f) return true;
         p.velocity += g * dt;
         p.position += p.velocity * dt;
         return false;
