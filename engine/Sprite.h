@@ -44,6 +44,17 @@ public:
         s->pixelsPerUnit = pixelsPerUnit;
         return s;
     }
+    // A sprite over a rectangle of a texture (drawn from its texels).
+    static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Texture2D> texture, Rect rect,
+                                          Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f) {
+        auto s = std::make_shared<Sprite>();
+        s->name = std::move(name);
+        s->texture = std::move(texture);
+        s->rect = rect;
+        s->pivot = pivot;
+        s->pixelsPerUnit = pixelsPerUnit;
+        return s;
+    }
 };
 
 }  // namespace engine
