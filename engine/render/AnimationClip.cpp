@@ -39,7 +39,8 @@ Component* FindByTypeName(GameObject* go, std::string_view type) {
 
 Renderer* FindRenderer(GameObject* go, std::string_view type) {
     for (auto& c : go->components())
-        if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->IsAlive() && (type == "Renderer" || r->TypeName() == type))
+        if (auto* r = dynamic_cast<Renderer*>(c.get());
+            r && r->IsAlive() && (type == "Renderer" || r->TypeName() == type))
             return r;
     return nullptr;
 }
@@ -139,9 +140,9 @@ bool ApplyRenderer(Renderer* r, std::string_view prop, float v) {
             return true;
         }
         std::string name(rest.substr(0, dot));
-        Color c = block.HasColor(name) ? block.GetColor(name)
-                  : r->sharedMaterial()   ? r->sharedMaterial()->GetColor(name)
-                                          : Color::White();
+        Color c = block.HasColor(name)  ? block.GetColor(name)
+                  : r->sharedMaterial() ? r->sharedMaterial()->GetColor(name)
+                                        : Color::White();
         if (!SetChannel(c, rest.substr(dot + 1), v)) return false;
         block.SetColor(name, c);
         return true;
@@ -226,7 +227,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Create(std::string name, float len
 
 void AnimationClip::SetCurve(const std::string& path, const std::string& type, const std::string& property,
                              AnimationCurve curve) {
-    std::erase_if(curves_, [&](const FloatCurve& c) { return c.path == path && c.type == type && c.property == property; });
+    std::erase_if(curves_,
+                  [&](const FloatCurve& c) { return c.path == path && c.type == type && c.property == property; });
     if (curve.keys.empty()) return;
     length = std::max(length, curve.keys.back().time);
     curves_.push_back({path, type, property, std::move(curve)});
@@ -237,8 +239,9 @@ void AnimationClip::SetSpriteCurve(const std::string& path, const std::string& t
     std::erase_if(spriteCurves_,
                   [&](const SpriteCurve& c) { return c.path == path && c.type == type && c.property == property; });
     if (keys.empty()) return;
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const ObjectReferenceKeyframe& a, const ObjectReferenceKeyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(), [](const ObjectReferenceKeyframe& a, const ObjectReferenceKeyframe& b) {
+        return a.time < b.time;
+    });
     length = std::max(length, keys.back().time);
     spriteCurves_.push_back({path, type, property, std::move(keys)});
 }
@@ -267,7 +270,8 @@ float AnimationClip::WrapTime(double t, float length, WrapMode mode) {
             if (r < 0) r += 2 * L;
             return static_cast<float>(r <= L ? r : 2 * L - r);
         }
-        default: return static_cast<float>(std::clamp(t, 0.0, L));
+        default:
+            return static_cast<float>(std::clamp(t, 0.0, L));
     }
 }
 
@@ -349,7 +353,8 @@ void AnimationClip::FireEvents(GameObject* receiver, double from, double to, boo
         for (auto& e : evs)
             if (inRange(e.time)) due.push_back({e.time, &e});
     }
-    std::stable_sort(due.begin(), due.end(), [forward](auto& a, auto& b) { return forward ? a.first < b.first : a.first > b.first; });
+    std::stable_sort(due.begin(), due.end(),
+                     [forward](auto& a, auto& b) { return forward ? a.first < b.first : a.first > b.first; });
     for (auto& [at, e] : due) {
         Deliver(receiver, *e, clipName);
         if (!receiver->IsAlive() || (stillValid && !stillValid())) return;

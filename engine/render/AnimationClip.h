@@ -53,8 +53,7 @@ public:
     static void RegisterSpriteProperty(const std::string& typeName, SpriteSetter setter);
 
     explicit AnimationClip(std::string name = "") : name(std::move(name)) {}
-    static std::shared_ptr<AnimationClip> Create(std::string name, float length = 0,
-                                                 WrapMode wrap = WrapMode::Default);
+    static std::shared_ptr<AnimationClip> Create(std::string name, float length = 0, WrapMode wrap = WrapMode::Default);
 
     std::string name;
     float length = 0;

@@ -16,9 +16,12 @@ float AnimationCurve::WrapTime(float t) const {
     if (span <= 0) return t0;
     WrapMode mode = t < t0 ? preWrapMode : t > t1 ? postWrapMode : WrapMode::Clamp;
     switch (mode) {
-        case WrapMode::Loop: return t0 + Mathf::Repeat(t - t0, span);
-        case WrapMode::PingPong: return t0 + Mathf::PingPong(t - t0, span);
-        default: return Mathf::Clamp(t, t0, t1);
+        case WrapMode::Loop:
+            return t0 + Mathf::Repeat(t - t0, span);
+        case WrapMode::PingPong:
+            return t0 + Mathf::PingPong(t - t0, span);
+        default:
+            return Mathf::Clamp(t, t0, t1);
     }
 }
 
@@ -42,8 +45,8 @@ float AnimationCurve::Evaluate(float t) const {
 int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
 
 int AnimationCurve::AddKey(const Keyframe& k) {
-    auto it = std::lower_bound(keys.begin(), keys.end(), k.time,
-                               [](const Keyframe& key, float t) { return key.time < t; });
+    auto it =
+        std::lower_bound(keys.begin(), keys.end(), k.time, [](const Keyframe& key, float t) { return key.time < t; });
     if (it != keys.end() && it->time == k.time) return -1;
     auto index = it - keys.begin();
     keys.insert(it, k);

@@ -35,7 +35,7 @@ void Animator::Rebind() {
 // Follows the controller field: a new controller starts from its defaults.
 bool Animator::Bind() {
     const AnimatorController* c = runtimeAnimatorController.get();
-    if (c == bound_ && initialized_) return c && state_ >= 0;
+    if (c == bound_ && initialized_ && (!c || state_ < static_cast<int>(c->states.size()))) return c && state_ >= 0;
     bound_ = c;
     initialized_ = true;
     params_.clear();
@@ -104,15 +104,18 @@ bool TypeIs(const char* what, std::string_view name, AnimatorControllerParameter
 }  // namespace
 
 void Animator::SetTrigger(std::string_view name) {
-    if (Param* p = FindParam(name, "SetTrigger"); p && TypeIs("SetTrigger", name, p->type, AnimatorControllerParameterType::Trigger))
+    if (Param* p = FindParam(name, "SetTrigger");
+        p && TypeIs("SetTrigger", name, p->type, AnimatorControllerParameterType::Trigger))
         p->b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (Param* p = FindParam(name, "ResetTrigger"); p && TypeIs("ResetTrigger", name, p->type, AnimatorControllerParameterType::Trigger))
+    if (Param* p = FindParam(name, "ResetTrigger");
+        p && TypeIs("ResetTrigger", name, p->type, AnimatorControllerParameterType::Trigger))
         p->b = false;
 }
 void Animator::SetBool(std::string_view name, bool v) {
-    if (Param* p = FindParam(name, "SetBool"); p && TypeIs("SetBool", name, p->type, AnimatorControllerParameterType::Bool))
+    if (Param* p = FindParam(name, "SetBool");
+        p && TypeIs("SetBool", name, p->type, AnimatorControllerParameterType::Bool))
         p->b = v;
 }
 bool Animator::GetBool(std::string_view name) {
@@ -120,7 +123,8 @@ bool Animator::GetBool(std::string_view name) {
     return p && p->b;
 }
 void Animator::SetInteger(std::string_view name, int v) {
-    if (Param* p = FindParam(name, "SetInteger"); p && TypeIs("SetInteger", name, p->type, AnimatorControllerParameterType::Int))
+    if (Param* p = FindParam(name, "SetInteger");
+        p && TypeIs("SetInteger", name, p->type, AnimatorControllerParameterType::Int))
         p->i = v;
 }
 int Animator::GetInteger(std::string_view name) {
@@ -128,7 +132,8 @@ int Animator::GetInteger(std::string_view name) {
     return p ? p->i : 0;
 }
 void Animator::SetFloat(std::string_view name, float v) {
-    if (Param* p = FindParam(name, "SetFloat"); p && TypeIs("SetFloat", name, p->type, AnimatorControllerParameterType::Float))
+    if (Param* p = FindParam(name, "SetFloat");
+        p && TypeIs("SetFloat", name, p->type, AnimatorControllerParameterType::Float))
         p->f = v;
 }
 float Animator::GetFloat(std::string_view name) {
@@ -158,12 +163,24 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) {
         float v = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
-            case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -233,6 +250,8 @@ void Animator::Advance(float dt) {
     Sample();
 }
 
-void Animator::Tick() { Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }
+void Animator::Tick() {
+    Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+}
 
 }  // namespace engine

@@ -38,7 +38,7 @@ struct AnimatorStateTransition {
     bool hasExitTime = false;
     float exitTime = 1.f;  // normalised
     float duration = 0;
-    float offset = 0;  // normalised start time in the destination
+    float offset = 0;                 // normalised start time in the destination
     bool canTransitionToSelf = true;  // any-state transitions only
 
     AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, float threshold, std::string parameter) {

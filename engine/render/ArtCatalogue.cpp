@@ -17,17 +17,14 @@ struct ShapeWord {
     SpriteShape shape;
 };
 constexpr ShapeWord kShapes[] = {
-    {"rect", SpriteShape::Rect},          {"square", SpriteShape::Rect},
-    {"box", SpriteShape::Rect},           {"block", SpriteShape::Rect},
-    {"rounded", SpriteShape::RoundedRect}, {"button", SpriteShape::RoundedRect},
-    {"panel", SpriteShape::RoundedRect},  {"card", SpriteShape::RoundedRect},
-    {"tile", SpriteShape::RoundedRect},   {"circle", SpriteShape::Circle},
-    {"ball", SpriteShape::Circle},        {"dot", SpriteShape::Circle},
-    {"disc", SpriteShape::Circle},        {"coin", SpriteShape::Circle},
-    {"bubble", SpriteShape::Circle},      {"triangle", SpriteShape::Triangle},
-    {"ring", SpriteShape::Ring},          {"donut", SpriteShape::Ring},
-    {"star", SpriteShape::Star},          {"heart", SpriteShape::Heart},
-    {"diamond", SpriteShape::Diamond},    {"gem", SpriteShape::Diamond},
+    {"rect", SpriteShape::Rect},         {"square", SpriteShape::Rect},         {"box", SpriteShape::Rect},
+    {"block", SpriteShape::Rect},        {"rounded", SpriteShape::RoundedRect}, {"button", SpriteShape::RoundedRect},
+    {"panel", SpriteShape::RoundedRect}, {"card", SpriteShape::RoundedRect},    {"tile", SpriteShape::RoundedRect},
+    {"circle", SpriteShape::Circle},     {"ball", SpriteShape::Circle},         {"dot", SpriteShape::Circle},
+    {"disc", SpriteShape::Circle},       {"coin", SpriteShape::Circle},         {"bubble", SpriteShape::Circle},
+    {"triangle", SpriteShape::Triangle}, {"ring", SpriteShape::Ring},           {"donut", SpriteShape::Ring},
+    {"star", SpriteShape::Star},         {"heart", SpriteShape::Heart},         {"diamond", SpriteShape::Diamond},
+    {"gem", SpriteShape::Diamond},
 };
 constexpr const char* kShapeNames[] = {"rect", "rounded", "circle", "triangle", "ring", "star", "heart", "diamond"};
 
@@ -79,13 +76,27 @@ uint32_t Fnv1a(std::string_view s) {
 
 const std::vector<std::pair<std::string, Color>>& ArtCatalogue::Palette() {
     static const std::vector<std::pair<std::string, Color>> p{
-        {"white", {1, 1, 1}},           {"black", {0.08f, 0.08f, 0.1f}},  {"grey", {0.55f, 0.55f, 0.58f}},
-        {"gray", {0.55f, 0.55f, 0.58f}}, {"red", {0.9f, 0.2f, 0.2f}},      {"orange", {1, 0.55f, 0.1f}},
-        {"yellow", {1, 0.87f, 0.2f}},   {"lime", {0.6f, 0.9f, 0.2f}},     {"green", {0.2f, 0.72f, 0.3f}},
-        {"teal", {0.1f, 0.6f, 0.6f}},   {"cyan", {0.3f, 0.85f, 0.95f}},   {"sky", {0.55f, 0.8f, 1}},
-        {"blue", {0.2f, 0.4f, 0.9f}},   {"navy", {0.1f, 0.15f, 0.45f}},   {"purple", {0.58f, 0.3f, 0.8f}},
-        {"magenta", {0.9f, 0.25f, 0.7f}}, {"pink", {1, 0.6f, 0.75f}},     {"brown", {0.55f, 0.35f, 0.2f}},
-        {"cream", {1, 0.95f, 0.8f}},    {"gold", {0.95f, 0.75f, 0.2f}},   {"silver", {0.78f, 0.8f, 0.83f}},
+        {"white", {1, 1, 1}},
+        {"black", {0.08f, 0.08f, 0.1f}},
+        {"grey", {0.55f, 0.55f, 0.58f}},
+        {"gray", {0.55f, 0.55f, 0.58f}},
+        {"red", {0.9f, 0.2f, 0.2f}},
+        {"orange", {1, 0.55f, 0.1f}},
+        {"yellow", {1, 0.87f, 0.2f}},
+        {"lime", {0.6f, 0.9f, 0.2f}},
+        {"green", {0.2f, 0.72f, 0.3f}},
+        {"teal", {0.1f, 0.6f, 0.6f}},
+        {"cyan", {0.3f, 0.85f, 0.95f}},
+        {"sky", {0.55f, 0.8f, 1}},
+        {"blue", {0.2f, 0.4f, 0.9f}},
+        {"navy", {0.1f, 0.15f, 0.45f}},
+        {"purple", {0.58f, 0.3f, 0.8f}},
+        {"magenta", {0.9f, 0.25f, 0.7f}},
+        {"pink", {1, 0.6f, 0.75f}},
+        {"brown", {0.55f, 0.35f, 0.2f}},
+        {"cream", {1, 0.95f, 0.8f}},
+        {"gold", {0.95f, 0.75f, 0.2f}},
+        {"silver", {0.78f, 0.8f, 0.83f}},
     };
     return p;
 }

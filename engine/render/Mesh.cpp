@@ -102,6 +102,12 @@ void Mesh::ApplyBlendShapes(const std::vector<float>& weights, std::vector<Vecto
         const auto& frames = blendShapes_[s].frames;
         float w = Mathf::Clamp(weights[s], 0.f, 100.f);
         if (frames.empty() || w <= 0) continue;
+        // Vertices replaced by a different count since the shape was added: skip it.
+        bool fits = true;
+        for (auto& f : frames)
+            fits = fits && f.deltaVertices.size() == outV.size() &&
+                   (f.deltaNormals.empty() || f.deltaNormals.size() == outV.size());
+        if (!fits) continue;
         // Segment [wa, wb] with deltas A -> B; below the first frame A is zero.
         size_t k = 0;
         while (k + 1 < frames.size() && w > frames[k].weight) ++k;

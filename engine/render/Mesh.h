@@ -47,7 +47,7 @@ public:
     // count is not a multiple of 3 or an index points past the vertices.
     bool SetTriangles(std::vector<int> triangles, int submesh);
     const std::vector<int>& GetTriangles(int submesh) const;  // empty when out of range
-    std::vector<int> triangles() const;                      // every submesh in order
+    std::vector<int> triangles() const;                       // every submesh in order
 
     // Blend shapes.
     int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }

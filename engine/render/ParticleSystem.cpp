@@ -16,7 +16,8 @@ Color MinMaxGradient::Draw() const {
     return Color::Lerp(colorMin, colorMax, Random::Value());
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& o) : Component(o), main(o.main), emission(o.emission), shape(o.shape) {}
+ParticleSystem::ParticleSystem(const ParticleSystem& o)
+    : Component(o), main(o.main), emission(o.emission), shape(o.shape) {}
 
 void ParticleSystem::Awake() {
     if (auto* sys = RenderSystem::Get()) sys->Add(this);

@@ -183,12 +183,24 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Shared(PrimitiveType type) {
     auto& m = cache[static_cast<size_t>(type)];
     if (!m) {
         switch (type) {
-            case PrimitiveType::Sphere: m = Sphere(); break;
-            case PrimitiveType::Capsule: m = Capsule(); break;
-            case PrimitiveType::Cylinder: m = Cylinder(); break;
-            case PrimitiveType::Cube: m = Box(); break;
-            case PrimitiveType::Plane: m = Plane(); break;
-            case PrimitiveType::Quad: m = Quad(); break;
+            case PrimitiveType::Sphere:
+                m = Sphere();
+                break;
+            case PrimitiveType::Capsule:
+                m = Capsule();
+                break;
+            case PrimitiveType::Cylinder:
+                m = Cylinder();
+                break;
+            case PrimitiveType::Cube:
+                m = Box();
+                break;
+            case PrimitiveType::Plane:
+                m = Plane();
+                break;
+            case PrimitiveType::Quad:
+                m = Quad();
+                break;
         }
     }
     return m;

@@ -30,7 +30,7 @@ public:
     // This renderer's own copy of the first material, made on first use; the
     // shared material is left as it is. With no material a default one is made.
     std::shared_ptr<Material> material();
-    void SetMaterial(std::shared_ptr<Material> m);  // taken as this renderer's own
+    void SetMaterial(std::shared_ptr<Material> m);       // taken as this renderer's own
     std::vector<std::shared_ptr<Material>> materials();  // own copies of every slot
     void SetMaterials(std::vector<std::shared_ptr<Material>> ms);
 

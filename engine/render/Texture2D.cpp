@@ -134,7 +134,8 @@ bool Texture2D::WriteBlock(int x, int y, int w, int h, const std::vector<C>& col
         return false;
     }
     if (colors.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) {
-        Debug::LogError(Cat("Texture2D.", what, ": size of data to be filled was larger than the size of data provided"));
+        Debug::LogError(
+            Cat("Texture2D.", what, ": size of data to be filled was larger than the size of data provided"));
         return false;
     }
     // Clip the block to the texture; the source index keeps the block's own layout.
@@ -163,7 +164,7 @@ void Texture2D::SetPixels32(int x, int y, int w, int h, const std::vector<Color3
     WriteBlock(x, y, w, h, colors, "SetPixels32");
 }
 
-void Texture2D::Apply() {
+void Texture2D::Apply(bool, bool) {
     ++applies_;
     if (pending_) return;
     pending_ = true;

@@ -56,7 +56,7 @@ public:
     void SetPixels32(const std::vector<Color32>& colors);
     void SetPixels32(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& colors);
 
-    void Apply();
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     bool uploadPending() const { return pending_; }
     int uploadCount() const { return uploads_; }
     int applyCount() const { return applies_; }

@@ -30,12 +30,12 @@ TEST(AnimationCurves, WrapModesOutsideTheKeys) {
         float t, want;
     };
     // Linear 1 -> 3 over [1, 2].
-    for (auto c : {Case{WrapMode::Clamp, WrapMode::Clamp, 5.f, 3.f}, Case{WrapMode::Clamp, WrapMode::Clamp, -5.f, 1.f},
-                   Case{WrapMode::Loop, WrapMode::Loop, 2.25f, 1.5f}, Case{WrapMode::Loop, WrapMode::Loop, 0.75f, 2.5f},
-                   Case{WrapMode::PingPong, WrapMode::PingPong, 2.25f, 2.5f},
-                   Case{WrapMode::PingPong, WrapMode::PingPong, 3.25f, 1.5f},
-                   Case{WrapMode::PingPong, WrapMode::PingPong, 0.75f, 1.5f},
-                   Case{WrapMode::Clamp, WrapMode::Loop, 0.f, 1.f}}) {
+    for (auto c :
+         {Case{WrapMode::Clamp, WrapMode::Clamp, 5.f, 3.f}, Case{WrapMode::Clamp, WrapMode::Clamp, -5.f, 1.f},
+          Case{WrapMode::Loop, WrapMode::Loop, 2.25f, 1.5f}, Case{WrapMode::Loop, WrapMode::Loop, 0.75f, 2.5f},
+          Case{WrapMode::PingPong, WrapMode::PingPong, 2.25f, 2.5f},
+          Case{WrapMode::PingPong, WrapMode::PingPong, 3.25f, 1.5f},
+          Case{WrapMode::PingPong, WrapMode::PingPong, 0.75f, 1.5f}, Case{WrapMode::Clamp, WrapMode::Loop, 0.f, 1.f}}) {
         auto curve = AnimationCurve::Linear(1, 1, 2, 3);
         curve.preWrapMode = c.pre;
         curve.postWrapMode = c.post;

@@ -126,8 +126,8 @@ TEST_F(Meshes, BakeMeshAppliesBlendShapeWeights) {
         float lift, slide;
         Vector3 offset;
     };
-    for (auto c : {Case{0, 0, {0, 0, 0}}, Case{50, 0, {0, 1, 0}}, Case{100, 25, {2, 2, 0}},
-                   Case{0, 75, {6, 0, 0}}, Case{250, 100, {8, 2, 0}}}) {
+    for (auto c : {Case{0, 0, {0, 0, 0}}, Case{50, 0, {0, 1, 0}}, Case{100, 25, {2, 2, 0}}, Case{0, 75, {6, 0, 0}},
+                   Case{250, 100, {8, 2, 0}}}) {
         skin->SetBlendShapeWeight(0, c.lift);
         skin->SetBlendShapeWeight(1, c.slide);
         Mesh baked;

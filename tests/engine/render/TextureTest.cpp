@@ -14,11 +14,11 @@ struct BlockCase {
 
 // A 4 x 4 texture and blocks crossing each edge and corner, outside it, and odd sizes.
 const BlockCase kBlocks[] = {
-    {"inside", 1, 1, 2, 2},          {"left edge", -1, 1, 2, 2},     {"right edge", 3, 1, 2, 2},
-    {"bottom edge", 1, -1, 2, 2},    {"top edge", 1, 3, 2, 2},       {"bottom left", -1, -1, 2, 2},
-    {"bottom right", 3, -1, 2, 2},   {"top left", -1, 3, 2, 2},      {"top right", 3, 3, 2, 2},
-    {"covers all", -2, -2, 8, 8},    {"right of it", 4, 0, 3, 3},    {"above it", 0, 4, 2, 2},
-    {"far below left", -9, -9, 3, 3}, {"wide row", -3, 2, 10, 1},     {"zero size", 1, 1, 0, 0},
+    {"inside", 1, 1, 2, 2},           {"left edge", -1, 1, 2, 2},  {"right edge", 3, 1, 2, 2},
+    {"bottom edge", 1, -1, 2, 2},     {"top edge", 1, 3, 2, 2},    {"bottom left", -1, -1, 2, 2},
+    {"bottom right", 3, -1, 2, 2},    {"top left", -1, 3, 2, 2},   {"top right", 3, 3, 2, 2},
+    {"covers all", -2, -2, 8, 8},     {"right of it", 4, 0, 3, 3}, {"above it", 0, 4, 2, 2},
+    {"far below left", -9, -9, 3, 3}, {"wide row", -3, 2, 10, 1},  {"zero size", 1, 1, 0, 0},
 };
 
 // Distinct colours that survive 8 bits exactly.
@@ -65,8 +65,8 @@ class Textures : public testsupport::EngineTest {};
 TEST_F(Textures, BadBlocksWriteNothingAndLog) {
     Texture2D tex(4, 4);
     const std::vector<Color> red(16, Color::Red());
-    tex.SetPixels(1, 1, -2, 2, red);   // negative width
-    tex.SetPixels(1, 1, 2, -1, red);   // negative height
+    tex.SetPixels(1, 1, -2, 2, red);                                 // negative width
+    tex.SetPixels(1, 1, 2, -1, red);                                 // negative height
     tex.SetPixels(0, 0, 3, 3, std::vector<Color>(8, Color::Red()));  // array too short
     tex.SetPixels(std::vector<Color>(15, Color::Red()));             // whole texture, too short
     for (auto& c : tex.GetPixels()) EXPECT_EQ(c, Color::Clear());

@@ -78,7 +78,7 @@ TEST_F(Visibility, RenderersStartInvisibleAndReportEnteringAndLeavingTheView) {
 }
 
 TEST_F(Visibility, PerspectiveViewAndAnObjectMadeInactiveByItsHandler) {
-    cam->orthographic = false;  // 60 degrees: at 10 units, 5.77 up
+    cam->orthographic = false;                    // 60 degrees: at 10 units, 5.77 up
     pad->transform()->SetPosition({0, 6.3f, 0});  // lower edge 5.8
     StepFrames(1);
     EXPECT_FALSE(sr->isVisible());
