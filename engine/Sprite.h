@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/render/Bounds.h"
 
 namespace engine {
 
@@ -26,6 +27,11 @@ public:
 
     // Size in world units.
     Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    // Local box around the sprite drawn at its own size, the pivot at the origin.
+    Bounds bounds() const {
+        Vector2 s = worldSize();
+        return Bounds(Vector3((0.5f - pivot.x) * s.x, (0.5f - pivot.y) * s.y, 0), Vector3(s.x, s.y, 0));
+    }
 
     static std::shared_ptr<Sprite> Create(std::string name, float widthPx, float heightPx,
                                           SpriteShape shape = SpriteShape::Rect, Color color = Color::White(),
@@ -35,6 +41,17 @@ public:
         s->rect = {0, 0, widthPx, heightPx};
         s->shape = shape;
         s->color = color;
+        s->pixelsPerUnit = pixelsPerUnit;
+        return s;
+    }
+    // A sprite over a rectangle of a texture (drawn from its texels).
+    static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Texture2D> texture, Rect rect,
+                                          Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f) {
+        auto s = std::make_shared<Sprite>();
+        s->name = std::move(name);
+        s->texture = std::move(texture);
+        s->rect = rect;
+        s->pivot = pivot;
         s->pixelsPerUnit = pixelsPerUnit;
         return s;
     }

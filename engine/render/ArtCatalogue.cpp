@@ -1,0 +1,162 @@
+#include "engine/render/ArtCatalogue.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "engine/Resources.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kArt = "Art/";
+constexpr const char* kIcons = "Icons/";
+
+struct ShapeWord {
+    const char* word;
+    SpriteShape shape;
+};
+constexpr ShapeWord kShapes[] = {
+    {"rect", SpriteShape::Rect},         {"square", SpriteShape::Rect},         {"box", SpriteShape::Rect},
+    {"block", SpriteShape::Rect},        {"rounded", SpriteShape::RoundedRect}, {"button", SpriteShape::RoundedRect},
+    {"panel", SpriteShape::RoundedRect}, {"card", SpriteShape::RoundedRect},    {"tile", SpriteShape::RoundedRect},
+    {"circle", SpriteShape::Circle},     {"ball", SpriteShape::Circle},         {"dot", SpriteShape::Circle},
+    {"disc", SpriteShape::Circle},       {"coin", SpriteShape::Circle},         {"bubble", SpriteShape::Circle},
+    {"triangle", SpriteShape::Triangle}, {"ring", SpriteShape::Ring},           {"donut", SpriteShape::Ring},
+    {"star", SpriteShape::Star},         {"heart", SpriteShape::Heart},         {"diamond", SpriteShape::Diamond},
+    {"gem", SpriteShape::Diamond},
+};
+constexpr const char* kShapeNames[] = {"rect", "rounded", "circle", "triangle", "ring", "star", "heart", "diamond"};
+
+std::vector<std::string> Words(std::string_view name) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char ch : name) {
+        if (ch == '_' || ch == '-' || ch == ' ' || ch == '/') {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out > 0;
+}
+
+// "64" -> 64 x 64; "200x80" -> 200 x 80.
+bool ParseSize(std::string_view w, float& width, float& height) {
+    auto x = w.find('x');
+    int a = 0, b = 0;
+    if (x == std::string_view::npos) {
+        if (!ParseInt(w, a)) return false;
+        width = height = static_cast<float>(a);
+        return true;
+    }
+    if (!ParseInt(w.substr(0, x), a) || !ParseInt(w.substr(x + 1), b)) return false;
+    width = static_cast<float>(a);
+    height = static_cast<float>(b);
+    return true;
+}
+
+uint32_t Fnv1a(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, Color>>& ArtCatalogue::Palette() {
+    static const std::vector<std::pair<std::string, Color>> p{
+        {"white", {1, 1, 1}},
+        {"black", {0.08f, 0.08f, 0.1f}},
+        {"grey", {0.55f, 0.55f, 0.58f}},
+        {"gray", {0.55f, 0.55f, 0.58f}},
+        {"red", {0.9f, 0.2f, 0.2f}},
+        {"orange", {1, 0.55f, 0.1f}},
+        {"yellow", {1, 0.87f, 0.2f}},
+        {"lime", {0.6f, 0.9f, 0.2f}},
+        {"green", {0.2f, 0.72f, 0.3f}},
+        {"teal", {0.1f, 0.6f, 0.6f}},
+        {"cyan", {0.3f, 0.85f, 0.95f}},
+        {"sky", {0.55f, 0.8f, 1}},
+        {"blue", {0.2f, 0.4f, 0.9f}},
+        {"navy", {0.1f, 0.15f, 0.45f}},
+        {"purple", {0.58f, 0.3f, 0.8f}},
+        {"magenta", {0.9f, 0.25f, 0.7f}},
+        {"pink", {1, 0.6f, 0.75f}},
+        {"brown", {0.55f, 0.35f, 0.2f}},
+        {"cream", {1, 0.95f, 0.8f}},
+        {"gold", {0.95f, 0.75f, 0.2f}},
+        {"silver", {0.78f, 0.8f, 0.83f}},
+    };
+    return p;
+}
+
+bool ArtCatalogue::PaletteColor(std::string_view name, Color& out) {
+    for (auto& [n, c] : Palette())
+        if (n == name) {
+            out = c;
+            return true;
+        }
+    return false;
+}
+
+Color ArtCatalogue::ColorFromId(std::string_view id) {
+    uint32_t h = Fnv1a(id);
+    float hue = static_cast<float>(h % 360u) / 360.f;
+    float sat = 0.55f + static_cast<float>((h >> 9) % 30u) / 100.f;
+    float val = 0.75f + static_cast<float>((h >> 17) % 20u) / 100.f;
+    return Color::HSVToRGB(hue, sat, val);
+}
+
+std::shared_ptr<Sprite> ArtCatalogue::Make(const std::string& name, SpriteShape shape, const Color& color,
+                                           float widthPx, float heightPx, float pixelsPerUnit) {
+    auto s = Sprite::Create(name, widthPx, heightPx, shape, color, pixelsPerUnit);
+    Resources::Add<Sprite>(kArt + name, s);
+    return s;
+}
+
+std::shared_ptr<Sprite> ArtCatalogue::Get(const std::string& name) {
+    if (auto s = Resources::Load<Sprite>(kArt + name)) return s;
+    SpriteShape shape = SpriteShape::Rect;
+    Color color = ColorFromId(name);
+    float w = 100, h = 100;
+    for (auto& word : Words(name)) {
+        Color c;
+        if (PaletteColor(word, c)) {
+            color = c;
+            continue;
+        }
+        if (ParseSize(word, w, h)) continue;
+        for (auto& sw : kShapes)
+            if (word == sw.word) shape = sw.shape;
+    }
+    return Make(name, shape, color, w, h);
+}
+
+std::shared_ptr<Sprite> ArtCatalogue::Icon(const std::string& id) {
+    std::string path = kIcons + id;
+    if (auto s = Resources::Load<Sprite>(path)) return s;
+    auto s = Sprite::Create("icon_" + id, 128, 128, SpriteShape::RoundedRect, ColorFromId(id));
+    Resources::Add<Sprite>(path, s);
+    return s;
+}
+
+void ArtCatalogue::RegisterDefaults() {
+    for (const char* shape : kShapeNames)
+        for (auto& [colour, c] : Palette()) {
+            std::string name = std::string(shape) + "_" + colour;
+            if (!Resources::Load<Sprite>(kArt + name)) Get(name);
+        }
+}
+
+}  // namespace engine
