@@ -88,7 +88,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!isActiveAndEnabled() || !content) return;
     UpdateBounds();
     pointerStartLocal_ = {0, 0};
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.position, data.pressEventCamera(),
+    // From the press, not from where the drag threshold was passed, so the content stays under the finger.
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.pressPosition, data.pressEventCamera(),
                                                              pointerStartLocal_);
     contentStart_ = content->anchoredPosition();
     dragging_ = true;

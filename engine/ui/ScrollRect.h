@@ -3,7 +3,8 @@
 // rectangle when viewport is unset). Clamped keeps the content covering the
 // viewport; Elastic lets it stretch past the edge and springs back; inertia
 // keeps it gliding after release. Motion runs in LateUpdate on unscaled time.
-// A disabled ScrollRect ignores drags. normalizedPosition runs 0..1 on each
+// The content follows the finger from the press. A disabled ScrollRect
+// ignores drags. normalizedPosition runs 0..1 on each
 // axis (0 = left / bottom) and is clamped when set.
 #include "engine/Event.h"
 #include "engine/ui/EventHandlers.h"
