@@ -75,8 +75,9 @@ void CameraShake::StopShake(int id, float fadeOutTime) {
 void CameraShake::Restore() {
     Transform* t = transform();
     if (applied_ && t) {
-        // Someone else placed the object since our last write: their pose stands.
-        if (t->localPosition == writtenPos_) t->localPosition = basePos_;
+        // Where someone else moved the object since our last write (an axis, the rotation), their value stands.
+        for (int i = 0; i < 3; ++i)
+            if (t->localPosition[i] == writtenPos_[i]) t->localPosition[i] = basePos_[i];
         if (t->localRotation == writtenRot_) t->localRotation = baseRot_;
     }
     applied_ = false;
