@@ -22,10 +22,18 @@ void BM_TweenFrame(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         Transform* t = targets[static_cast<size_t>(i)];
         switch (i % 4) {
-            case 0: Tween::Move(t, {1, 2, 3}, 1).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: Tween::Scale(t, 2, 0.7f).SetLoops(-1, LoopType::Restart).SetEase(Ease::OutBack); break;
-            case 2: Tween::Rotate(t, {0, 0, 180}, 1.3f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine); break;
-            default: Tween::LocalMoveY(t, 5, 0.9f).SetLoops(-1, LoopType::Yoyo).OnUpdate([] {}); break;
+            case 0:
+                Tween::Move(t, {1, 2, 3}, 1).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                Tween::Scale(t, 2, 0.7f).SetLoops(-1, LoopType::Restart).SetEase(Ease::OutBack);
+                break;
+            case 2:
+                Tween::Rotate(t, {0, 0, 180}, 1.3f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+                break;
+            default:
+                Tween::LocalMoveY(t, 5, 0.9f).SetLoops(-1, LoopType::Yoyo).OnUpdate([] {});
+                break;
         }
     }
     TweenManager& m = engine.System<TweenManager>();

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-void AudioSource::SetVolume(float v) { volume_ = Mathf::Clamp01(v); }
+void AudioSource::SetVolume(float v) {
+    volume_ = Mathf::Clamp01(v);
+}
 
 bool AudioSource::CanPlay() const {
     if (isActiveAndEnabled()) return true;
@@ -53,9 +55,13 @@ void AudioSource::Pause() {
     if (playing_ || !oneShots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 void AudioSource::SetTime(float seconds) {
     float len = clip ? clip->length : 0.f;
@@ -67,7 +73,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Advance(float dt) {
     if (paused_ || AudioListener::pause || dt <= 0) return;

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class AudioTest : public testsupport::EngineTest {
-protected:
+  protected:
     AudioSource* Source(const char* name = "sfx") {
         auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
         s->playOnAwake = false;

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class ShakeTest : public testsupport::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         cam = GameObject::Create("Camera")->transform();
