@@ -402,16 +402,16 @@ TweenHandle Tween::DelayedCall(Object* owner, float delay, std::function<void()>
 
 // ---- control ----
 
-int Tween::Kill(const Object* target, bool complete) {
+int Tween::KillTweensOf(const Object* target, bool complete) {
     return Mgr() ? Mgr()->Kill(target, complete) : 0;
 }
 int Tween::KillAll(bool complete) {
     return Mgr() ? Mgr()->KillAll(complete) : 0;
 }
-int Tween::Pause(const Object* target) {
+int Tween::PauseTweensOf(const Object* target) {
     return Mgr() ? Mgr()->Pause(target) : 0;
 }
-int Tween::Play(const Object* target) {
+int Tween::PlayTweensOf(const Object* target) {
     return Mgr() ? Mgr()->Play(target) : 0;
 }
 int Tween::PauseAll() {

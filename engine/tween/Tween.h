@@ -88,10 +88,10 @@ class Tween {
                                    bool ignoreTimeScale = true);
 
     // Kill, pause and query by target (a component, or a GameObject meaning all its components' tweens).
-    static int Kill(const Object* target, bool complete = false);
+    static int KillTweensOf(const Object* target, bool complete = false);
     static int KillAll(bool complete = false);
-    static int Pause(const Object* target);
-    static int Play(const Object* target);
+    static int PauseTweensOf(const Object* target);
+    static int PlayTweensOf(const Object* target);
     static int PauseAll();
     static int PlayAll();
     static bool IsTweening(const Object* target, bool alsoCheckPlaying = false);

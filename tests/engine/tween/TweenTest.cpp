@@ -200,9 +200,9 @@ TEST_F(TweenTest, KillByTargetAndObjectAndAll) {
     Tween::Fade(group, 0, 1);
     Tween::MoveX(other, 5, 1);
     EXPECT_TRUE(Tween::IsTweening(go));
-    EXPECT_EQ(Tween::Kill(go->transform()), 1);
+    EXPECT_EQ(Tween::KillTweensOf(go->transform()), 1);
     EXPECT_TRUE(Tween::IsTweening(go));  // the fade is left
-    EXPECT_EQ(Tween::Kill(go), 1);
+    EXPECT_EQ(Tween::KillTweensOf(go), 1);
     EXPECT_FALSE(Tween::IsTweening(go));
     EXPECT_TRUE(Tween::IsTweening(other));
     EXPECT_EQ(Tween::KillAll(), 1);
@@ -239,6 +239,20 @@ TEST_F(TweenTest, PauseAllAndPlayAll) {
     Tween::PlayAll();
     StepFrames(30);
     EXPECT_FLOAT_EQ(t->position().x, 1);
+
+    // By target: only that object's tweens hold.
+    Transform* fish = Make("fish");
+    Transform* other = Make("other");
+    Tween::MoveX(fish, 1, 0.5f);
+    Tween::MoveX(other, 1, 0.5f);
+    StepFrames(1);
+    EXPECT_EQ(Tween::PauseTweensOf(fish->gameObject()), 1);
+    StepFrames(30);
+    EXPECT_LT(fish->position().x, 0.1f);
+    EXPECT_FLOAT_EQ(other->position().x, 1);
+    Tween::PlayTweensOf(fish);
+    StepFrames(30);
+    EXPECT_FLOAT_EQ(fish->position().x, 1);
 }
 
 TEST_F(TweenTest, LaterTweenWinsOnTheSameValue) {
