@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/render/TextAnchor.h"
+#include "engine/TextAnchor.h"
 
 namespace engine {
 

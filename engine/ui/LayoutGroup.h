@@ -8,7 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/TextAnchor.h"
 
 namespace engine {
 

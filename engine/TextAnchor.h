@@ -1,5 +1,5 @@
 #pragma once
-// Alignment of text and of children in layout groups.
+// Alignment of text (UI and 3D) and of children in layout groups.
 namespace engine {
 
 enum class TextAnchor {
