@@ -21,8 +21,12 @@ Engine::~Engine() {
     quitting_ = true;  // nothing may be created while the scene is torn down
     scene_.reset();
     hooks_.clear();
-    while (!systemOrder_.empty()) systemOrder_.pop_back();
-    systems_.clear();
+    // Newest first; a dying system can still find the older ones.
+    while (!systemOrder_.empty()) {
+        EngineSystem* last = systemOrder_.back().get();
+        std::erase_if(systems_, [last](const auto& kv) { return kv.second == last; });
+        systemOrder_.pop_back();
+    }
     for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)();
     if (current_ == this) current_ = nullptr;
 }

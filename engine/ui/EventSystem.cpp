@@ -1,5 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+
 #include <algorithm>
 
 #include "engine/Scene.h"
@@ -57,7 +60,28 @@ bool Contains(const std::vector<Ref<GameObject>>& v, const GameObject* g) {
 
 }  // namespace
 
+namespace {
+// Touches when there are any, else the mouse: feeding both would double events.
+std::vector<UIPointer> PointersFromInput() {
+    std::vector<UIPointer> out;
+    const auto& touches = Input::touches();
+    if (!touches.empty()) {
+        for (const Touch& t : touches) {
+            bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+            out.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, !ended, ended});
+        }
+    } else if (Input::mousePresent()) {
+        Vector3 m = Input::mousePosition();
+        out.push_back({Input::MousePointerId(0), Vector2(m.x, m.y), Input::GetMouseButtonDown(0),
+                       Input::GetMouseButton(0), Input::GetMouseButtonUp(0)});
+    }
+    return out;
+}
+}  // namespace
+
 EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+    source_ = PointersFromInput;
+    Input::SetPointerOverUIQuery([this](int id) { return IsPointerOverGameObject(id); });
     hook_ = engine_.AddHook(Phase::Pointer, [this] {
         if (source_) Process(source_());
     });
@@ -65,6 +89,7 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine) {
 
 EventSystem::~EventSystem() {
     engine_.RemoveHook(hook_);
+    if (engine_.FindSystem<InputSystem>()) Input::SetPointerOverUIQuery(nullptr);
 }
 
 EventSystem* EventSystem::current() {
