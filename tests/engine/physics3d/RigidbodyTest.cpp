@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Physics.h"
 #include "Physics3DFixture.h"
@@ -26,6 +28,7 @@ TEST_F(Bodies, BallFallsAndRestsOnTheFloorThenSleepsAtZeroSpeed) {
 
 // Each mode with mass 2 and a push of 10 along x, gravity off.
 struct ModeCase {
+    const char* name;
     ForceMode mode;
     float atOnce;     // speed right after the call
     float afterStep;  // speed after one physics step
@@ -47,10 +50,11 @@ TEST_P(ForceModes, ActForExactlyOneStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
-                         ::testing::Values(ModeCase{ForceMode::Force, 0, 10 * 0.02f / 2},
-                                           ModeCase{ForceMode::Acceleration, 0, 10 * 0.02f},
-                                           ModeCase{ForceMode::Impulse, 5, 5},
-                                           ModeCase{ForceMode::VelocityChange, 10, 10}));
+                         ::testing::Values(ModeCase{"Force", ForceMode::Force, 0, 10 * 0.02f / 2},
+                                           ModeCase{"Acceleration", ForceMode::Acceleration, 0, 10 * 0.02f},
+                                           ModeCase{"Impulse", ForceMode::Impulse, 5, 5},
+                                           ModeCase{"VelocityChange", ForceMode::VelocityChange, 10, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bodies, ForcesBetweenFramesWithoutAStepWaitForTheNextStep) {
     Rigidbody* rb = Ball("ball", {0, 0, 0});
