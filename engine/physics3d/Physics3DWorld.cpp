@@ -1,5 +1,6 @@
 #include "engine/physics3d/Physics3DWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -124,6 +125,23 @@ btVector3 ShapeInertia(const BuiltShape& s, float mass) {
     return inertia;
 }
 
+// Hulls (mesh pieces) get a full contact patch at once instead of one point a
+// step, so they land flat instead of rocking. Only pairs with a hull pay for it:
+// a sphere never has more than one point, and boxes have their own algorithm.
+struct CollisionConfig : btDefaultCollisionConfiguration {
+    btConvexConvexAlgorithm::CreateFunc hulls{m_pdSolver};
+    CollisionConfig() {
+        hulls.m_numPerturbationIterations = 3;
+        hulls.m_minimumPointsPerturbationThreshold = 3;
+    }
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int a, int b) override {
+        bool hull = a == CONVEX_HULL_SHAPE_PROXYTYPE || b == CONVEX_HULL_SHAPE_PROXYTYPE;
+        bool sphere = a == SPHERE_SHAPE_PROXYTYPE || b == SPHERE_SHAPE_PROXYTYPE;
+        if (hull && !sphere && btBroadphaseProxy::isConvex(a) && btBroadphaseProxy::isConvex(b)) return &hulls;
+        return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(a, b);
+    }
+};
+
 }  // namespace
 
 struct Physics3DWorld::Impl : btOverlapFilterCallback {
@@ -181,7 +199,7 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int mask, QueryTriggerInteraction q);
 
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    CollisionConfig config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -230,3 +230,89 @@ TEST_F(Bodies, EmptyMeshColliderHasNoShapeAndBreaksNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class Switching : public Physics3DTest {};
+
+TEST_F(Switching, KinematicTriggerCubeBecomesASolidFallingBody) {
+    // The soap cut: a kinematic trigger cube is released with an impulse and turns solid.
+    Box("floor");
+    GameObject* cube = Box("cube", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+    auto* box = cube->GetComponent<BoxCollider>();
+    box->isTrigger = true;
+    auto* rb = cube->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    FixedSteps(10);
+    EXPECT_EQ(cube->transform()->position().y, 2);
+    rb->isKinematic = false;
+    rb->useGravity = true;
+    rb->AddForce({0, 3, 0}, ForceMode::Impulse);
+    box->isTrigger = false;
+    EXPECT_NEAR(rb->velocity().y, 3, 1e-5f);
+    FixedSteps(10);
+    EXPECT_GT(cube->transform()->position().y, 2.1f);  // thrown up first
+    StepSeconds(3);
+    EXPECT_NEAR(cube->transform()->position().y, 0.25f, 0.01f);  // then lands: solid now
+}
+
+TEST_F(Switching, GravitySwitchedOnWakesASleepingBody) {
+    Rigidbody* rb = Ball("piece", {0, 5, 0});
+    rb->useGravity = false;
+    StepSeconds(3);
+    ASSERT_TRUE(rb->IsSleeping());
+    rb->useGravity = true;
+    FixedSteps(10);
+    EXPECT_LT(rb->transform()->position().y, 5);
+}
+
+// A unit cube hull whose vertices lie away from its object's origin, as the
+// fracture pieces keep the broken object's pose.
+MeshColliderData OffsetCube(Vector3 lo) {
+    MeshColliderData m;
+    for (int i = 0; i < 8; ++i) m.vertices.push_back(lo + Vector3(i & 1, (i >> 1) & 1, (i >> 2) & 1));
+    m.triangles = {0, 1, 2, 1, 3, 2};  // a hull needs only the points
+    return m;
+}
+
+TEST_F(Switching, ConvexPiecesRestOnTheirHullAndTurnAboutTheirOwnCentre) {
+    Box("floor");
+    auto* go = GameObject::Create("piece");
+    go->transform()->localPosition = {0, 2, 0};
+    auto* mc = go->AddComponent<MeshCollider>();
+    mc->convex = true;
+    mc->SetMesh(OffsetCube({2, 0, 0}));
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    EXPECT_NEAR(rb->worldCenterOfMass().x, 2.5f, 1e-4f);
+    // A push through the centre of mass moves it without turning it.
+    rb->AddForceAtPosition({0, 0, 50}, rb->worldCenterOfMass());
+    FixedSteps(1);
+    EXPECT_NEAR(rb->velocity().z, 1, 1e-4f);
+    EXPECT_NEAR(Magnitude(rb->angularVelocity()), 0, 1e-5f);
+    rb->SetVelocity({0, 0, 0});
+    rb->useGravity = true;
+    StepSeconds(3);
+    EXPECT_NEAR(go->transform()->position().y, 0, 0.02f);  // hull bottom on the floor
+    EXPECT_NEAR(go->transform()->position().x, 0, 0.01f);  // landed flat, no rocking
+    EXPECT_NEAR(Angle(go->transform()->rotation(), QuatIdentity()), 0, 0.5f);
+}
+
+TEST_F(Switching, TriangleMeshFloorHoldsBallsAndADynamicMeshFallsBackToItsHull) {
+    MeshColliderData floor;
+    floor.vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+    floor.triangles = {0, 1, 2, 0, 2, 3};  // facing up
+    GameObject::Create("floor")->AddComponent<MeshCollider>()->SetMesh(floor);
+    Rigidbody* ball = Ball("ball", {0, 2, 0});
+    auto* go = GameObject::Create("cube");
+    go->transform()->localPosition = {3, 2, 0};
+    go->AddComponent<MeshCollider>()->SetMesh(OffsetCube({-0.5f, -0.5f, -0.5f}));
+    go->AddComponent<Rigidbody>();
+    StepSeconds(3);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(go->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_TRUE(log.ContainsSubstring("using its convex hull"));
+}
+
+}  // namespace
