@@ -98,6 +98,19 @@ int Depth(const Transform* t) {
     return d;
 }
 
+// Pose of a collider's object in its body's frame, composed from the local poses
+// between them: exact, so a body moving through the world never looks like its
+// child colliders moved.
+void RelativePose(const Transform* collider, const Transform* body, Vector3& p, Quaternion& q) {
+    p = Vector3(0, 0, 0);
+    q = QuatIdentity();
+    for (const Transform* t = collider; t && t != body; t = t->parent()) {
+        p = t->localPosition + t->localRotation * (t == collider ? p : t->localScale * p);
+        q = t->localRotation * q;
+    }
+    p *= body->lossyScale();
+}
+
 // Inertia of a shape of mass m placed at d with rotation r, in the body frame.
 void AddInertia(btMatrix3x3& sum, const btVector3& local, const btMatrix3x3& r, const btVector3& d, float m) {
     btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
@@ -422,10 +435,9 @@ void Physics3DWorld::Impl::CheckCollider(ColliderRec& c) {
     // A child collider moved relative to its body.
     BodyRec* o = c.owner;
     if (o && !c.trigger && !o->dirty && c.built && t != o->rb->transform()) {
-        Transform* bt = o->rb->transform();
-        Quaternion inv = Inverse(bt->rotation());
-        Vector3 relPos = inv * (t->position() - bt->position());
-        Quaternion relRot = inv * t->rotation();
+        Vector3 relPos;
+        Quaternion relRot;
+        RelativePose(t, o->rb->transform(), relPos, relRot);
         if (Moved(relPos, relRot, c.relPos, c.relRot)) {
             c.relPos = relPos;
             c.relRot = relRot;
@@ -498,7 +510,6 @@ void Physics3DWorld::Impl::RebuildBody(BodyRec& b) {
     Transform* t = rb.transform();
     Vector3 bp = rb.hasMovePosition_ && !b.kinematic ? rb.movePosition_ : t->position();
     Quaternion bq = rb.hasMoveRotation_ && !b.kinematic ? rb.moveRotation_ : t->rotation();
-    Quaternion inv = Inverse(bq);
 
     // Shapes and their poses in the body object's frame.
     b.shaped.clear();
@@ -511,13 +522,7 @@ void Physics3DWorld::Impl::RebuildBody(BodyRec& b) {
             c->built = c->collider->BuildShape(ct->lossyScale(), !b.kinematic);
             c->needsShape = false;
         }
-        if (ct == t) {
-            c->relPos = Vector3(0, 0, 0);
-            c->relRot = QuatIdentity();
-        } else {
-            c->relPos = inv * (ct->position() - bp);
-            c->relRot = inv * ct->rotation();
-        }
+        RelativePose(ct, t, c->relPos, c->relRot);
         c->local = Pose(c->relPos, c->relRot) * btTransform(btQuaternion::getIdentity(), c->built->offset);
         c->child = -1;
         if (!c->built->shape) continue;
@@ -607,18 +612,12 @@ void Physics3DWorld::Impl::SyncBodyPose(BodyRec& b) {
     Transform* t = rb.transform();
     Vector3 p = rb.hasMovePosition_ ? rb.movePosition_ : t->position();
     Quaternion q = rb.hasMoveRotation_ ? rb.moveRotation_ : t->rotation();
-    b.moved = false;
-    b.kinematicVelocity = Vector3(0, 0, 0);
     if (!Moved(p, q, b.lastPos, b.lastRot)) return;
     btTransform pose = Pose(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     b.body->setWorldTransform(pose);
-    if (b.kinematic) {
-        // Bullet derives the kinematic velocity from the last pose: pushes follow the move.
-        b.kinematicVelocity = stepDt > 0 ? (p - b.lastPos) / stepDt : Vector3(0, 0, 0);
-        b.moved = true;
-    } else {
-        b.body->setInterpolationWorldTransform(pose);
-    }
+    // A kinematic body keeps its last pose as the interpolation pose: Bullet derives
+    // its velocity from the two, so it pushes what it moves into.
+    if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
     b.body->activate();
     if (b.inWorld) world.updateSingleAabb(b.body.get());
     b.lastPos = p;
@@ -697,6 +696,13 @@ void Physics3DWorld::Impl::Step(float dt) {
     if (dt <= 0) return;
     stepDt = dt;
     Sync();
+    for (auto& b : bodies) {
+        if (!b->inWorld || !b->kinematic) continue;
+        const btTransform& now = b->body->getWorldTransform();
+        const btTransform& last = b->body->getInterpolationWorldTransform();
+        b->kinematicVelocity = FromBt(now.getOrigin() - last.getOrigin()) / dt;
+        b->moved = now.getOrigin() != last.getOrigin() || now.getRotation() != last.getRotation();
+    }
     StepJoints(dt);
     ApplyForces();
     for (auto& b : bodies) {

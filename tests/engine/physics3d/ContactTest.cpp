@@ -157,10 +157,10 @@ TEST_F(Contacts, CallbacksMayDestroyWhatTheyTouch) {
 }
 
 TEST_F(Contacts, ChildColliderCallbacksReachTheBodyObjectToo) {
-    Box("floor")->tag = "Floor";
+    Box("floor", {40, -0.5f, 30})->tag = "Floor";
     auto* body = GameObject::Create("body");
-    body->transform()->localPosition = {0, 2, 0};
-    body->AddComponent<Rigidbody>();
+    body->transform()->localPosition = {40, 2, 30};
+    auto* rb = body->AddComponent<Rigidbody>();
     auto* bodyLog = body->AddComponent<Recorder>();
     auto* foot = GameObject::Create("foot", body->transform());
     foot->transform()->localPosition = {0, -0.5f, 0};
@@ -170,6 +170,9 @@ TEST_F(Contacts, ChildColliderCallbacksReachTheBodyObjectToo) {
     EXPECT_EQ(bodyLog->log, (std::vector<std::string>{"CollisionEnter:Floor"}));
     EXPECT_EQ(footLog->log, (std::vector<std::string>{"CollisionEnter:Floor"}));
     EXPECT_NEAR(body->transform()->position().y, 0.75f, 0.01f);
+    // Away from the origin too, the compound comes to rest and sleeps.
+    StepSeconds(3);
+    EXPECT_TRUE(rb->IsSleeping());
 }
 
 TEST_F(Contacts, IgnoredLayersNeitherCollideNorTrigger) {
