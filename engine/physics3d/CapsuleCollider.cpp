@@ -10,7 +10,8 @@ using namespace detail;
 
 void CapsuleCollider::DescribeShape(ShapeKey& key, const Vector3& scale, bool) const {
     key.kind = 3;
-    float v[] = {center.x, center.y, center.z, radius, height, static_cast<float>(direction), scale.x, scale.y, scale.z};
+    float v[] = {center.x, center.y, center.z, radius, height, static_cast<float>(direction),
+                 scale.x,  scale.y,  scale.z};
     std::copy(std::begin(v), std::end(v), key.v);
 }
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     Vector3 center{0, 0, 0};
     float radius = 0.5f;
     float height = 2;

@@ -24,7 +24,9 @@ void Collider::OnDisable() {
         if (auto* w = Physics3DWorld::Find()) w->Remove(this);
 }
 
-void Collider::OnMarkedDestroyed() { OnDisable(); }
+void Collider::OnMarkedDestroyed() {
+    OnDisable();
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (!gameObject()) return nullptr;
@@ -36,7 +38,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     if (!rec_) return false;
     auto* w = Physics3DWorld::Find();
-    return w && w->Raycast(ray, maxDistance, Physics::kAllLayers, QueryTriggerInteraction::Collide, &hit, nullptr, this);
+    return w && w->Raycast(ray, maxDistance, Physics::kAllLayers, QueryTriggerInteraction::Collide, &hit,
+                           nullptr, this);
 }
 
 Rigidbody* RaycastHit::rigidbody() const {

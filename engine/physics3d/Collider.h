@@ -30,7 +30,7 @@ struct ShapeKey {
 }  // namespace detail
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     PhysicMaterial material;
 

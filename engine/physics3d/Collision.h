@@ -22,8 +22,8 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // its body, or null for a static collider
+    Collider* collider = nullptr;      // the other collider
+    Rigidbody* rigidbody = nullptr;    // its body, or null for a static collider
     GameObject* gameObject = nullptr;  // the other collider's object
     Transform* transform = nullptr;    // the other body's transform, else the collider's
     Vector3 relativeVelocity{0, 0, 0};

@@ -19,7 +19,9 @@ Joint::~Joint() {
         if (auto* w = Physics3DWorld::Find()) w->Remove(this);
 }
 
-Rigidbody* Joint::body() const { return gameObject() ? gameObject()->GetComponent<Rigidbody>() : nullptr; }
+Rigidbody* Joint::body() const {
+    return gameObject() ? gameObject()->GetComponent<Rigidbody>() : nullptr;
+}
 
 void Joint::OnEnable() {
     if (auto* w = Physics3DWorld::Get()) w->Add(this);
@@ -30,6 +32,8 @@ void Joint::OnDisable() {
         if (auto* w = Physics3DWorld::Find()) w->Remove(this);
 }
 
-void Joint::OnMarkedDestroyed() { OnDisable(); }
+void Joint::OnMarkedDestroyed() {
+    OnDisable();
+}
 
 }  // namespace engine

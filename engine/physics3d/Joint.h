@@ -17,7 +17,7 @@ struct JointRec;
 }
 
 class Joint : public Component {
-public:
+  public:
     Ref<Rigidbody> connectedBody;
     Vector3 anchor{0, 0, 0};
     Vector3 connectedAnchor{0, 0, 0};

@@ -58,7 +58,8 @@ std::unique_ptr<BuiltShape> BuildHull(const MeshColliderData& mesh, const Vector
     return s;
 }
 
-std::unique_ptr<BuiltShape> BuildTriangles(std::shared_ptr<const MeshColliderData> meshPtr, const Vector3& scale) {
+std::unique_ptr<BuiltShape> BuildTriangles(std::shared_ptr<const MeshColliderData> meshPtr,
+                                           const Vector3& scale) {
     const MeshColliderData& mesh = *meshPtr;
     auto s = std::make_unique<BuiltShape>();
     s->concave = true;

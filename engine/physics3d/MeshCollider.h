@@ -19,18 +19,20 @@ struct MeshColliderData {
 };
 
 class MeshCollider : public Collider {
-public:
+  public:
     bool convex = false;
 
     // Copies of this collider share the geometry; set new geometry to change it.
     void SetMesh(std::shared_ptr<const MeshColliderData> mesh);
-    void SetMesh(MeshColliderData mesh) { SetMesh(std::make_shared<const MeshColliderData>(std::move(mesh))); }
+    void SetMesh(MeshColliderData mesh) {
+        SetMesh(std::make_shared<const MeshColliderData>(std::move(mesh)));
+    }
     const std::shared_ptr<const MeshColliderData>& sharedMesh() const { return mesh_; }
 
     void DescribeShape(detail::ShapeKey& key, const Vector3& scale, bool convexOnly) const override;
     std::unique_ptr<detail::BuiltShape> BuildShape(const Vector3& scale, bool convexOnly) const override;
 
-private:
+  private:
     std::shared_ptr<const MeshColliderData> mesh_;
     unsigned version_ = 0;
 };

@@ -52,7 +52,9 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     ++matrixVersion_;
 }
 
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return !LayersCollide(layer1, layer2); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return !LayersCollide(layer1, layer2);
+}
 
 void Physics::ResetSettings() {
     gravity = Vector3(0, -9.81f, 0);

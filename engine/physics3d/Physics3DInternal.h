@@ -21,11 +21,21 @@ class Transform;
 
 namespace engine::detail {
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform Pose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 struct BodyRec;
 struct ColliderRec;
@@ -102,7 +112,7 @@ struct BodyRec {
     std::vector<ColliderRec*> solids;    // attached solid colliders
     std::vector<ColliderRec*> triggers;  // attached triggers (objects of their own)
     std::vector<ColliderRec*> shaped;    // solids with a shape, in compound order
-    bool dirty = true;  // shape, kinematic switch or centre of mass changed
+    bool dirty = true;                   // shape, kinematic switch or centre of mass changed
     bool inWorld = false;
     bool kinematic = false;
     bool detect = true;

@@ -41,14 +41,20 @@ btEmptyShape& EmptyShape() {
     return shape;
 }
 
-const Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<const Proxy*>(o->getUserPointer()) : nullptr; }
+const Proxy* ProxyOf(const btCollisionObject* o) {
+    return o ? static_cast<const Proxy*>(o->getUserPointer()) : nullptr;
+}
 
 float CombineValues(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine mb) {
     switch (std::max(ma, mb)) {
-        case PhysicMaterialCombine::Average: return (a + b) * 0.5f;
-        case PhysicMaterialCombine::Minimum: return std::min(a, b);
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Maximum: return std::max(a, b);
+        case PhysicMaterialCombine::Average:
+            return (a + b) * 0.5f;
+        case PhysicMaterialCombine::Minimum:
+            return std::min(a, b);
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Maximum:
+            return std::max(a, b);
     }
     return a;
 }
@@ -57,8 +63,8 @@ btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b)
     const Proxy* pa = ProxyOf(a);
     const Proxy* pb = ProxyOf(b);
     if (!pa || !pb) return std::clamp(a->getFriction() * b->getFriction(), btScalar(-10), btScalar(10));
-    return CombineValues(pa->material.dynamicFriction, pb->material.dynamicFriction, pa->material.frictionCombine,
-                         pb->material.frictionCombine);
+    return CombineValues(pa->material.dynamicFriction, pb->material.dynamicFriction,
+                         pa->material.frictionCombine, pb->material.frictionCombine);
 }
 
 btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
@@ -81,7 +87,8 @@ float DragToDamping(float drag, float dt) {
 bool Moved(const Vector3& p, const Quaternion& q, const Vector3& lp, const Quaternion& lq) {
     float scale = 1 + std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
     float eps = 1e-6f * scale;
-    if (std::fabs(p.x - lp.x) > eps || std::fabs(p.y - lp.y) > eps || std::fabs(p.z - lp.z) > eps) return true;
+    if (std::fabs(p.x - lp.x) > eps || std::fabs(p.y - lp.y) > eps || std::fabs(p.z - lp.z) > eps)
+        return true;
     const float qe = 1e-6f;
     return std::fabs(q.x - lq.x) > qe || std::fabs(q.y - lq.y) > qe || std::fabs(q.z - lq.z) > qe ||
            std::fabs(q.w - lq.w) > qe;
@@ -130,7 +137,8 @@ btVector3 ShapeInertia(const BuiltShape& s, float mass) {
         btVector3 lo, hi;
         s.shape->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 e = hi - lo;
-        inertia.setValue(mass / 12 * (e.y() * e.y() + e.z() * e.z()), mass / 12 * (e.x() * e.x() + e.z() * e.z()),
+        inertia.setValue(mass / 12 * (e.y() * e.y() + e.z() * e.z()),
+                         mass / 12 * (e.x() * e.x() + e.z() * e.z()),
                          mass / 12 * (e.x() * e.x() + e.y() * e.y()));
     } else {
         s.shape->calculateLocalInertia(mass, inertia);
@@ -150,7 +158,8 @@ struct CollisionConfig : btDefaultCollisionConfiguration {
     btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int a, int b) override {
         bool hull = a == CONVEX_HULL_SHAPE_PROXYTYPE || b == CONVEX_HULL_SHAPE_PROXYTYPE;
         bool sphere = a == SPHERE_SHAPE_PROXYTYPE || b == SPHERE_SHAPE_PROXYTYPE;
-        if (hull && !sphere && btBroadphaseProxy::isConvex(a) && btBroadphaseProxy::isConvex(b)) return &hulls;
+        if (hull && !sphere && btBroadphaseProxy::isConvex(a) && btBroadphaseProxy::isConvex(b))
+            return &hulls;
         return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(a, b);
     }
 };
@@ -209,7 +218,8 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
                  std::vector<RaycastHit>* all, const Collider* only);
     bool SphereCast(const Ray& ray, float radius, float maxDistance, int mask, QueryTriggerInteraction q,
                     RaycastHit& hit);
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int mask, QueryTriggerInteraction q);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int mask,
+                                         QueryTriggerInteraction q);
 
     Engine& engine;
     CollisionConfig config;
@@ -468,8 +478,8 @@ BodySettings Physics3DWorld::Impl::SettingsOf(const Rigidbody& rb) const {
 
 void Physics3DWorld::Impl::SyncBody(BodyRec& b) {
     Rigidbody& rb = *b.rb;
-    if (rb.isKinematic != b.kinematic || rb.detectCollisions != b.detect || rb.customCenterOfMass_ != b.customCom ||
-        (b.customCom && rb.centerOfMass_ != b.comSet))
+    if (rb.isKinematic != b.kinematic || rb.detectCollisions != b.detect ||
+        rb.customCenterOfMass_ != b.customCom || (b.customCom && rb.centerOfMass_ != b.comSet))
         b.dirty = true;
     if (b.dirty || !b.body) {
         RebuildBody(b);
@@ -588,7 +598,8 @@ void Physics3DWorld::Impl::ApplySettings(BodyRec& b, const BodySettings& s) {
     else
         body.setMassProps(s.mass, b.inertiaPerMass * s.mass);
     // setMassProps marks massless bodies static; kinematic ones must not be.
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
@@ -596,9 +607,11 @@ void Physics3DWorld::Impl::ApplySettings(BodyRec& b, const BodySettings& s) {
     body.setGravity(!b.kinematic && s.useGravity ? ToBt(s.gravity) : btVector3(0, 0, 0));
     auto c = static_cast<RigidbodyConstraints>(s.constraints);
     using RC = RigidbodyConstraints;
-    body.setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0 : 1, HasFlag(c, RC::FreezePositionY) ? 0 : 1,
+    body.setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0 : 1,
+                                   HasFlag(c, RC::FreezePositionY) ? 0 : 1,
                                    HasFlag(c, RC::FreezePositionZ) ? 0 : 1));
-    body.setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0 : 1, HasFlag(c, RC::FreezeRotationY) ? 0 : 1,
+    body.setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0 : 1,
+                                    HasFlag(c, RC::FreezeRotationY) ? 0 : 1,
                                     HasFlag(c, RC::FreezeRotationZ) ? 0 : 1));
     bool continuous = !b.kinematic && s.detection != static_cast<int>(CollisionDetectionMode::Discrete) &&
                       b.innerRadius > 0;
@@ -775,16 +788,20 @@ void Physics3DWorld::Impl::DropJoint(JointRec& j) {
 void Physics3DWorld::Impl::Ignore(unsigned long long id, BodyRec* a, BodyRec* b) {
     if (++ignoredPairs[id] != 1) return;
     // Drop the pair the broadphase may already hold.
-    if (a && a->inWorld) world.refreshBroadphaseProxy(a->body.get());
-    else if (b && b->inWorld) world.refreshBroadphaseProxy(b->body.get());
+    if (a && a->inWorld)
+        world.refreshBroadphaseProxy(a->body.get());
+    else if (b && b->inWorld)
+        world.refreshBroadphaseProxy(b->body.get());
 }
 
 void Physics3DWorld::Impl::Unignore(unsigned long long id, BodyRec* a, BodyRec* b) {
     auto it = ignoredPairs.find(id);
     if (it == ignoredPairs.end() || --it->second > 0) return;
     ignoredPairs.erase(it);
-    if (a && a->inWorld) world.refreshBroadphaseProxy(a->body.get());
-    else if (b && b->inWorld) world.refreshBroadphaseProxy(b->body.get());
+    if (a && a->inWorld)
+        world.refreshBroadphaseProxy(a->body.get());
+    else if (b && b->inWorld)
+        world.refreshBroadphaseProxy(b->body.get());
 }
 
 // Implicit spring-damper on the excess distance, applied as impulses at the anchors:
@@ -893,7 +910,8 @@ void Physics3DWorld::Impl::WriteBack() {
         std::stable_sort(writeList.begin(), writeList.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : writeList) {
-        btTransform pose = b->body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b->com));
+        btTransform pose =
+            b->body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b->com));
         b->rb->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
     for (auto& [depth, b] : writeList) {
@@ -945,9 +963,8 @@ void Physics3DWorld::Impl::GatherContacts() {
             ++touches.back().count;
         }
     }
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-        return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
-    });
+    std::stable_sort(touches.begin(), touches.end(),
+                     [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
 }
 
 bool Physics3DWorld::Impl::Awake(const ColliderRec* c) const {
@@ -979,8 +996,9 @@ void Physics3DWorld::Impl::BuildEvents() {
             const PairState& p = pairs[k++];
             ColliderRec* ra = p.a->rec_;
             ColliderRec* rb = p.b->rec_;
-            events.push_back({Kind::Exit, p.trigger, p.a, p.b, ra ? body(ra) : nullptr, rb ? body(rb) : nullptr,
-                              ra ? velocity(ra) : Vector3(0, 0, 0), rb ? velocity(rb) : Vector3(0, 0, 0), 0, 0});
+            events.push_back({Kind::Exit, p.trigger, p.a, p.b, ra ? body(ra) : nullptr,
+                              rb ? body(rb) : nullptr, ra ? velocity(ra) : Vector3(0, 0, 0),
+                              rb ? velocity(rb) : Vector3(0, 0, 0), 0, 0});
             continue;
         }
         size_t j = i + 1;
@@ -991,8 +1009,9 @@ void Physics3DWorld::Impl::BuildEvents() {
         nextPairs.push_back({t.lo, t.hi, t.a->collider, t.b->collider, t.trigger});
         // Resting pairs of sleeping bodies stay quiet.
         if (!stay || Awake(t.a) || Awake(t.b))
-            events.push_back({stay ? Kind::Stay : Kind::Enter, t.trigger, t.a->collider, t.b->collider, body(t.a),
-                              body(t.b), velocity(t.a), velocity(t.b), static_cast<int>(i), static_cast<int>(j)});
+            events.push_back({stay ? Kind::Stay : Kind::Enter, t.trigger, t.a->collider, t.b->collider,
+                              body(t.a), body(t.b), velocity(t.a), velocity(t.b), static_cast<int>(i),
+                              static_cast<int>(j)});
         i = j;
     }
     // Colliders removed by a callback are purged from this set.
@@ -1081,13 +1100,15 @@ void Physics3DWorld::Impl::Targets(btCollisionObject* obj, std::vector<Target>& 
     if (b->compound) {
         for (size_t i = 0; i < b->shaped.size(); ++i)
             out.push_back({b->shaped[i], b->compound->getChildShape(static_cast<int>(i)),
-                           obj->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i)), obj});
+                           obj->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i)),
+                           obj});
     } else if (!b->shaped.empty()) {
         out.push_back({b->shaped[0], obj->getCollisionShape(), obj->getWorldTransform(), obj});
     }
 }
 
-bool Physics3DWorld::Impl::Accept(const ColliderRec* r, int mask, bool hitTriggers, const Collider* only) const {
+bool Physics3DWorld::Impl::Accept(const ColliderRec* r, int mask, bool hitTriggers,
+                                  const Collider* only) const {
     const Collider* c = r->collider;
     if (!c->IsAlive()) return false;
     if (only) return c == only;
@@ -1185,7 +1206,8 @@ void FillTriangleHit(const BuiltShape& s, int bulletTriangle, const btTransform&
     const MeshColliderData* mesh = s.mesh.get();
     if (!mesh || mesh->uv.size() != mesh->vertices.size()) return;
     const auto& tri = mesh->triangles;
-    h.textureCoord = mesh->uv[tri[src * 3]] * w0 + mesh->uv[tri[src * 3 + 1]] * w1 + mesh->uv[tri[src * 3 + 2]] * w2;
+    h.textureCoord =
+        mesh->uv[tri[src * 3]] * w0 + mesh->uv[tri[src * 3 + 1]] * w1 + mesh->uv[tri[src * 3 + 2]] * w2;
 }
 
 }  // namespace
@@ -1212,7 +1234,8 @@ bool Physics3DWorld::Impl::Raycast(const Ray& ray, float maxDistance, int mask, 
         NearestRay r;
         r.shapeWorld = t.world;
         // One-sided triangles like the renderer's; the GJK cast is the more exact one.
-        r.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        r.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                    btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         btCollisionWorld::rayTestSingle(fromT, toT, t.object, t.shape, t.world, r);
         if (!r.hasHit()) continue;
         // A ray that starts inside a solid shape doesn't hit it.
@@ -1308,9 +1331,8 @@ std::vector<Collider*> Physics3DWorld::Impl::OverlapSphere(const Vector3& center
 // ---------------------------------------------------------------- the system
 
 Physics3DWorld::Physics3DWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
-    impl_->hook = engine.AddHook(Phase::FixedStep, [this] {
-        Step(Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f);
-    });
+    impl_->hook = engine.AddHook(Phase::FixedStep,
+                                 [this] { Step(Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f); });
     impl_->pointerTest = engine.System<PointerTargets>().Add([this](const Ray& ray, PointerHit& out) {
         RaycastHit hit;
         if (!impl_->Raycast(ray, Physics::kInfinity, Physics::kDefaultRaycastLayers,
@@ -1341,8 +1363,12 @@ Physics3DWorld* Physics3DWorld::Find() {
     return e ? e->FindSystem<Physics3DWorld>() : nullptr;
 }
 
-void Physics3DWorld::Step(float dt) { impl_->Step(dt); }
-void Physics3DWorld::SyncTransforms() { impl_->Sync(); }
+void Physics3DWorld::Step(float dt) {
+    impl_->Step(dt);
+}
+void Physics3DWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
 bool Physics3DWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction q,
                              RaycastHit* hit, std::vector<RaycastHit>* all, const Collider* only) {
@@ -1359,9 +1385,15 @@ std::vector<Collider*> Physics3DWorld::OverlapSphere(const Vector3& center, floa
     return impl_->OverlapSphere(center, radius, layerMask, q);
 }
 
-int Physics3DWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int Physics3DWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-btDiscreteDynamicsWorld& Physics3DWorld::bullet() { return impl_->world; }
+int Physics3DWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int Physics3DWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+btDiscreteDynamicsWorld& Physics3DWorld::bullet() {
+    return impl_->world;
+}
 
 void Physics3DWorld::Add(Rigidbody* rb) {
     if (rb->rec_) return;

@@ -20,7 +20,7 @@ class Collider;
 class Joint;
 
 class Physics3DWorld : public EngineSystem {
-public:
+  public:
     explicit Physics3DWorld(Engine& engine);
     ~Physics3DWorld() override;
     // The world of the current engine (made if needed), or null without an engine.
@@ -52,7 +52,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -70,11 +70,14 @@ void Rigidbody::OnDisable() {
         if (auto* w = Physics3DWorld::Find()) w->Remove(this);
 }
 
-void Rigidbody::OnMarkedDestroyed() { OnDisable(); }
+void Rigidbody::OnMarkedDestroyed() {
+    OnDisable();
+}
 
 Vector3 Rigidbody::LinearFactor() const {
     using RC = RigidbodyConstraints;
-    return {HasFlag(constraints, RC::FreezePositionX) ? 0.f : 1.f, HasFlag(constraints, RC::FreezePositionY) ? 0.f : 1.f,
+    return {HasFlag(constraints, RC::FreezePositionX) ? 0.f : 1.f,
+            HasFlag(constraints, RC::FreezePositionY) ? 0.f : 1.f,
             HasFlag(constraints, RC::FreezePositionZ) ? 0.f : 1.f};
 }
 
@@ -116,7 +119,8 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 
 Vector3 Rigidbody::position() const {
     if (btRigidBody* b = Body(*this))
-        return FromBt((b->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(rec_->com))).getOrigin());
+        return FromBt((b->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(rec_->com)))
+                          .getOrigin());
     return transform()->position();
 }
 
@@ -157,7 +161,9 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
     centerOfMass_ = local;
 }
 
-void Rigidbody::ResetCenterOfMass() { customCenterOfMass_ = false; }
+void Rigidbody::ResetCenterOfMass() {
+    customCenterOfMass_ = false;
+}
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     if (btRigidBody* b = Body(*this)) return FromBt(b->getCenterOfMassPosition());
@@ -166,22 +172,33 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; return;
-        case ForceMode::Acceleration: pendingAccel_ += force; return;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            return;
+        case ForceMode::Acceleration:
+            pendingAccel_ += force;
+            return;
         case ForceMode::Impulse:
-        case ForceMode::VelocityChange: break;
+        case ForceMode::VelocityChange:
+            break;
     }
     if (isKinematic) return;
     Vector3 dv = mode == ForceMode::Impulse ? force / std::max(mass, 1e-7f) : force;
     SetVelocity(velocity() + dv);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pendingTorque_ += torque; return;
-        case ForceMode::Acceleration: pendingAngularAccel_ += torque; return;
+        case ForceMode::Force:
+            pendingTorque_ += torque;
+            return;
+        case ForceMode::Acceleration:
+            pendingAngularAccel_ += torque;
+            return;
         case ForceMode::Impulse:
             if (isKinematic) return;
             if (btRigidBody* b = Body(*this)) {
@@ -195,13 +212,15 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     }
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+    AddTorque(rotation() * torque, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     // Mass-free modes become their mass-scaled twins at a point.
     Vector3 f = force;
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= mass;
-    ForceMode m = mode == ForceMode::Acceleration ? ForceMode::Force
+    ForceMode m = mode == ForceMode::Acceleration     ? ForceMode::Force
                   : mode == ForceMode::VelocityChange ? ForceMode::Impulse
                                                       : mode;
     Vector3 torque = Cross(position - worldCenterOfMass(), f);

@@ -41,7 +41,7 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 }
 
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1;
     float drag = 0;
     float angularDrag = 0.05f;
@@ -110,7 +110,7 @@ public:
     Vector3 movePosition_{0, 0, 0};
     Quaternion moveRotation_{1, 0, 0, 0};
 
-private:
+  private:
     Vector3 LinearFactor() const;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class SpringJoint : public Joint {
-public:
+  public:
     float spring = 10;
     float damper = 0.2f;
     float minDistance = 0;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Physics3DFixture.h"
 #include "engine/physics3d/Collision.h"
 #include "engine/physics3d/Physics.h"
-#include "Physics3DFixture.h"
 
 using namespace engine;
 using testsupport::Physics3DTest;
@@ -18,7 +18,9 @@ struct Recorder : Component {
     std::vector<Collision> collisions;
     void OnCollisionEnter(const Collision& c) override { Note("CollisionEnter", c); }
     void OnCollisionExit(const Collision& c) override { Note("CollisionExit", c); }
-    void OnTriggerEnter(Collider* other) override { log.push_back("TriggerEnter:" + other->gameObject()->tag); }
+    void OnTriggerEnter(Collider* other) override {
+        log.push_back("TriggerEnter:" + other->gameObject()->tag);
+    }
     void OnTriggerExit(Collider* other) override { log.push_back("TriggerExit:" + other->gameObject()->tag); }
     int stays = 0;
     void OnCollisionStay(const Collision&) override { ++stays; }
@@ -30,7 +32,7 @@ struct Recorder : Component {
 };
 
 class Contacts : public Physics3DTest {
-protected:
+  protected:
     GameObject* Zone(const std::string& tag, Vector3 pos, Vector3 size) {
         GameObject* go = Box("zone", pos, size);
         go->tag = tag;
@@ -220,8 +222,8 @@ TEST_P(FastBall, ContinuousModeStopsAtThinWalls) {
 INSTANTIATE_TEST_SUITE_P(Modes, FastBall,
                          ::testing::Values(FastCase{"Discrete", CollisionDetectionMode::Discrete, true},
                                            FastCase{"Continuous", CollisionDetectionMode::Continuous, false},
-                                           FastCase{"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic,
-                                                    false}),
+                                           FastCase{"ContinuousDynamic",
+                                                    CollisionDetectionMode::ContinuousDynamic, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Physics3DFixture.h"
 #include "engine/physics3d/FixedJoint.h"
 #include "engine/physics3d/SpringJoint.h"
-#include "Physics3DFixture.h"
 
 using namespace engine;
 using testsupport::Physics3DTest;
@@ -10,7 +10,7 @@ using testsupport::Physics3DTest;
 namespace {
 
 class Joints : public Physics3DTest {
-protected:
+  protected:
     // A ball hanging from a world anchor at (0, 5, 0).
     SpringJoint* Hang(Rigidbody* ball, float minDistance, float maxDistance) {
         auto* s = ball->gameObject()->AddComponent<SpringJoint>();

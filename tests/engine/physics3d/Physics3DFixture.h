@@ -14,7 +14,7 @@
 namespace testsupport {
 
 class Physics3DTest : public EngineTest {
-protected:
+  protected:
     // Frames of exactly one physics step each.
     void FixedSteps(int n) { engine->StepFrames(n, engine::Time::fixedDeltaTime); }
 
@@ -27,7 +27,8 @@ protected:
         return go;
     }
 
-    engine::Rigidbody* Ball(const std::string& name, engine::Vector3 pos, float radius = 0.5f, float mass = 1) {
+    engine::Rigidbody* Ball(const std::string& name, engine::Vector3 pos, float radius = 0.5f,
+                            float mass = 1) {
         auto* go = engine::GameObject::Create(name);
         go->transform()->localPosition = pos;
         go->AddComponent<engine::SphereCollider>()->radius = radius;

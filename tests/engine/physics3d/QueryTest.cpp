@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Physics3DFixture.h"
 #include "engine/LayerMask.h"
 #include "engine/PointerTargets.h"
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Physics.h"
-#include "Physics3DFixture.h"
 
 using namespace engine;
 using testsupport::Physics3DTest;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "Physics3DFixture.h"
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Physics.h"
-#include "Physics3DFixture.h"
 
 using namespace engine;
 using testsupport::Physics3DTest;
