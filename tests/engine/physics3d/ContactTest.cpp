@@ -31,7 +31,7 @@ struct Recorder : Component {
     }
 };
 
-class Contacts : public Physics3DTest {
+class Contacts3D : public Physics3DTest {
   protected:
     GameObject* Zone(const std::string& tag, Vector3 pos, Vector3 size) {
         GameObject* go = Box("zone", pos, size);
@@ -41,7 +41,7 @@ class Contacts : public Physics3DTest {
     }
 };
 
-TEST_F(Contacts, LandingReportsOneEnterWithTheImpactSpeedAndContactsThenStaysQuiet) {
+TEST_F(Contacts3D, LandingReportsOneEnterWithTheImpactSpeedAndContactsThenStaysQuiet) {
     GameObject* floor = Box("floor");
     floor->tag = "Floor";
     auto* floorLog = floor->AddComponent<Recorder>();
@@ -74,7 +74,7 @@ TEST_F(Contacts, LandingReportsOneEnterWithTheImpactSpeedAndContactsThenStaysQui
     EXPECT_EQ(ballLog->log.back(), "CollisionExit:Floor");
 }
 
-TEST_F(Contacts, BodyThroughATriggerEntersOnceAndLeavesOnce) {
+TEST_F(Contacts3D, BodyThroughATriggerEntersOnceAndLeavesOnce) {
     auto* zone = Zone("Hole", {0, 2, 0}, {4, 1, 4});
     auto* zoneLog = zone->AddComponent<Recorder>();
     Rigidbody* ball = Ball("ball", {0, 5, 0}, 0.2f);
@@ -91,7 +91,7 @@ TEST_F(Contacts, BodyThroughATriggerEntersOnceAndLeavesOnce) {
     EXPECT_EQ(zoneLog->log.size(), 4u);
 }
 
-TEST_F(Contacts, KinematicMoversRaiseTriggersOnStaticAndKinematicZones) {
+TEST_F(Contacts3D, KinematicMoversRaiseTriggersOnStaticAndKinematicZones) {
     // A static zone and a kinematic zone; the mover is kinematic and moved by its transform.
     auto* still = Zone("Static", {2, 0, 0}, {1, 1, 1});
     auto* riding = Zone("Riding", {5, 0, 0}, {1, 1, 1});
@@ -112,7 +112,7 @@ TEST_F(Contacts, KinematicMoversRaiseTriggersOnStaticAndKinematicZones) {
     EXPECT_EQ(ridingLog->log, (std::vector<std::string>{"TriggerEnter:Knife", "TriggerExit:Knife"}));
 }
 
-TEST_F(Contacts, TriggerPassingAStaticColliderReportsIt) {
+TEST_F(Contacts3D, TriggerPassingAStaticColliderReportsIt) {
     // A falling trigger (a stone sinking through water) meets a static wall.
     Box("wall", {0, 0, 0}, {4, 0.5f, 4})->tag = "Wall";
     Rigidbody* stone = Ball("stone", {0, 3, 0}, 0.2f);
@@ -122,7 +122,7 @@ TEST_F(Contacts, TriggerPassingAStaticColliderReportsIt) {
     EXPECT_EQ(log->log, (std::vector<std::string>{"TriggerEnter:Wall", "TriggerExit:Wall"}));
 }
 
-TEST_F(Contacts, DestroyedOrDisabledCollidersRaiseNoExit) {
+TEST_F(Contacts3D, DestroyedOrDisabledCollidersRaiseNoExit) {
     auto* zone = Zone("Hole", {0, 0, 0}, {4, 4, 4});
     auto* zoneLog = zone->AddComponent<Recorder>();
     Rigidbody* a = Ball("a", {-1, 0, 0}, 0.2f);
@@ -141,7 +141,7 @@ TEST_F(Contacts, DestroyedOrDisabledCollidersRaiseNoExit) {
     EXPECT_EQ(zoneLog->log.back(), "TriggerEnter:Untagged");
 }
 
-TEST_F(Contacts, CallbacksMayDestroyWhatTheyTouch) {
+TEST_F(Contacts3D, CallbacksMayDestroyWhatTheyTouch) {
     // A pocket that removes balls from inside its callback, as the pool table does.
     struct Pocket : Component {
         int eaten = 0;
@@ -158,7 +158,7 @@ TEST_F(Contacts, CallbacksMayDestroyWhatTheyTouch) {
     EXPECT_EQ(ErrorCount(), 0);
 }
 
-TEST_F(Contacts, ChildColliderCallbacksReachTheBodyObjectToo) {
+TEST_F(Contacts3D, ChildColliderCallbacksReachTheBodyObjectToo) {
     Box("floor", {40, -0.5f, 30})->tag = "Floor";
     auto* body = GameObject::Create("body");
     body->transform()->localPosition = {40, 2, 30};
@@ -177,7 +177,7 @@ TEST_F(Contacts, ChildColliderCallbacksReachTheBodyObjectToo) {
     EXPECT_TRUE(rb->IsSleeping());
 }
 
-TEST_F(Contacts, IgnoredLayersNeitherCollideNorTrigger) {
+TEST_F(Contacts3D, IgnoredLayersNeitherCollideNorTrigger) {
     Box("floor")->layer = 8;
     auto* zone = Zone("Zone", {0, -3, 0}, {4, 1, 4});
     zone->layer = 8;
@@ -203,9 +203,9 @@ struct FastCase {
     bool passes;
 };
 
-class FastBall : public Physics3DTest, public ::testing::WithParamInterface<FastCase> {};
+class FastBall3D : public Physics3DTest, public ::testing::WithParamInterface<FastCase> {};
 
-TEST_P(FastBall, ContinuousModeStopsAtThinWalls) {
+TEST_P(FastBall3D, ContinuousModeStopsAtThinWalls) {
     Box("wall", {0, 0, 5}, {4, 4, 0.05f});
     Rigidbody* ball = Ball("ball", {0, 0, 0}, 0.1f);
     ball->useGravity = false;
@@ -219,7 +219,7 @@ TEST_P(FastBall, ContinuousModeStopsAtThinWalls) {
         EXPECT_LT(z, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FastBall,
+INSTANTIATE_TEST_SUITE_P(Modes, FastBall3D,
                          ::testing::Values(FastCase{"Discrete", CollisionDetectionMode::Discrete, true},
                                            FastCase{"Continuous", CollisionDetectionMode::Continuous, false},
                                            FastCase{"ContinuousDynamic",

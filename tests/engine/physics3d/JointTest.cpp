@@ -9,7 +9,7 @@ using testsupport::Physics3DTest;
 
 namespace {
 
-class Joints : public Physics3DTest {
+class Joints3D : public Physics3DTest {
   protected:
     // A ball hanging from a world anchor at (0, 5, 0).
     SpringJoint* Hang(Rigidbody* ball, float minDistance, float maxDistance) {
@@ -24,7 +24,7 @@ class Joints : public Physics3DTest {
     }
 };
 
-TEST_F(Joints, SpringIsSlackInsideItsRangeAndHoldsItsLimits) {
+TEST_F(Joints3D, SpringIsSlackInsideItsRangeAndHoldsItsLimits) {
     Rigidbody* ball = Ball("ball", {0, 4, 0}, 0.2f, 1);
     Hang(ball, 1, 2);
     FixedSteps(10);  // slack: free fall from rest
@@ -43,7 +43,7 @@ TEST_F(Joints, SpringIsSlackInsideItsRangeAndHoldsItsLimits) {
     EXPECT_NEAR(low->transform()->position().y, 1 - s->tolerance, 0.01f);
 }
 
-TEST_F(Joints, StiffSpringBetweenBodiesStaysStableAndKeepsMomentum) {
+TEST_F(Joints3D, StiffSpringBetweenBodiesStaysStableAndKeepsMomentum) {
     Rigidbody* a = Ball("a", {0, 0, 0}, 0.2f, 1);
     Rigidbody* b = Ball("b", {3, 0, 0}, 0.2f, 2);
     a->useGravity = b->useGravity = false;
@@ -62,7 +62,7 @@ TEST_F(Joints, StiffSpringBetweenBodiesStaysStableAndKeepsMomentum) {
     EXPECT_TRUE(IsFinite(a->transform()->position()));
 }
 
-TEST_F(Joints, SpringAndFixedJointsSwitchOffWithTheComponent) {
+TEST_F(Joints3D, SpringAndFixedJointsSwitchOffWithTheComponent) {
     Rigidbody* ball = Ball("ball", {0, 4, 0}, 0.2f, 1);
     SpringJoint* s = Hang(ball, 0, 1);
     StepSeconds(2);
@@ -72,7 +72,7 @@ TEST_F(Joints, SpringAndFixedJointsSwitchOffWithTheComponent) {
     EXPECT_LT(ball->transform()->position().y, 0);
 }
 
-TEST_F(Joints, FixedJointHoldsToTheWorldAndCarriesAConnectedBody) {
+TEST_F(Joints3D, FixedJointHoldsToTheWorldAndCarriesAConnectedBody) {
     Rigidbody* held = Ball("held", {0, 3, 0}, 0.2f, 1);
     auto* pin = held->gameObject()->AddComponent<FixedJoint>();
     Rigidbody* hanger = Ball("hanger", {1, 3, 0}, 0.2f, 1);

@@ -11,9 +11,9 @@ using testsupport::Physics3DTest;
 
 namespace {
 
-class Queries : public Physics3DTest {};
+class Queries3D : public Physics3DTest {};
 
-TEST_F(Queries, RaycastHonoursLengthLayersAndTriggers) {
+TEST_F(Queries3D, RaycastHonoursLengthLayersAndTriggers) {
     // Along +z: a trigger at 2, a box on layer 8 at 4, a ball with a body at 6.
     GameObject* zone = Box("zone", {0, 0, 2}, {2, 2, 0.2f});
     zone->GetComponent<BoxCollider>()->isTrigger = true;
@@ -54,7 +54,7 @@ TEST_F(Queries, RaycastHonoursLengthLayersAndTriggers) {
     EXPECT_LT(all[1].distance, all[2].distance);
 }
 
-TEST_F(Queries, RaysSeeCollidersAsTheyAreNowWithoutAStep) {
+TEST_F(Queries3D, RaysSeeCollidersAsTheyAreNowWithoutAStep) {
     RaycastHit hit;
     Ray down({3, 10, 0}, {0, -1, 0});
     GameObject* box = Box("box", {0, 0, 0}, {1, 1, 1});
@@ -83,7 +83,7 @@ MeshColliderData Quad() {
     return m;
 }
 
-TEST_F(Queries, MeshColliderHitReportsTheTextureCoordinate) {
+TEST_F(Queries3D, MeshColliderHitReportsTheTextureCoordinate) {
     auto* sheet = GameObject::Create("sheet");
     sheet->transform()->localPosition = {0, 0, 5};
     sheet->transform()->localScale = {2, 2, 1};  // 4 x 4 in the world
@@ -112,7 +112,7 @@ TEST_F(Queries, MeshColliderHitReportsTheTextureCoordinate) {
     EXPECT_EQ(hit.triangleIndex, -1);
 }
 
-TEST_F(Queries, MeshWithBadIndicesKeepsItsGoodTriangles) {
+TEST_F(Queries3D, MeshWithBadIndicesKeepsItsGoodTriangles) {
     MeshColliderData m = Quad();
     m.triangles = {0, 1, 7, 0, 0, 0, 0, 2, 3};  // out of range, degenerate, good
     auto* mc = GameObject::Create("sheet")->AddComponent<MeshCollider>();
@@ -123,7 +123,7 @@ TEST_F(Queries, MeshWithBadIndicesKeepsItsGoodTriangles) {
     EXPECT_FALSE(Physics::Raycast(Ray({-0.5f, 0.5f, -1}, {0, 0, 1}), hit));
 }
 
-TEST_F(Queries, SphereCastAndOverlapSphere) {
+TEST_F(Queries3D, SphereCastAndOverlapSphere) {
     GameObject* wall = Box("wall", {0, 0, 5}, {4, 4, 1});
     GameObject* post = Box("post", {1.4f, 0, 2}, {0.2f, 4, 0.2f});
     RaycastHit hit;
@@ -146,7 +146,7 @@ TEST_F(Queries, SphereCastAndOverlapSphere) {
     EXPECT_TRUE(Physics::OverlapSphere({1, 0, 3.5f}, 1.5f, 1 << 8).empty());
 }
 
-TEST_F(Queries, ColliderRaycastAndPointerTargets) {
+TEST_F(Queries3D, ColliderRaycastAndPointerTargets) {
     GameObject* a = Box("a", {0, 0, 3}, {1, 1, 1});
     GameObject* b = Box("b", {0, 0, 6}, {1, 1, 1});
     RaycastHit hit;

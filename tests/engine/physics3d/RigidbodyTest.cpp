@@ -11,9 +11,9 @@ using testsupport::Physics3DTest;
 
 namespace {
 
-class Bodies : public Physics3DTest {};
+class Bodies3D : public Physics3DTest {};
 
-TEST_F(Bodies, BallFallsAndRestsOnTheFloorThenSleepsAtZeroSpeed) {
+TEST_F(Bodies3D, BallFallsAndRestsOnTheFloorThenSleepsAtZeroSpeed) {
     Box("floor");
     Rigidbody* ball = Ball("ball", {0, 3, 0}, 0.25f);
     FixedSteps(25);  // 0.5 s in free fall from rest
@@ -34,9 +34,9 @@ struct ModeCase {
     float afterStep;  // speed after one physics step
 };
 
-class ForceModes : public Physics3DTest, public ::testing::WithParamInterface<ModeCase> {};
+class ForceModes3D : public Physics3DTest, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(ForceModes, ActForExactlyOneStep) {
+TEST_P(ForceModes3D, ActForExactlyOneStep) {
     const ModeCase& c = GetParam();
     Rigidbody* rb = Ball("ball", {0, 0, 0}, 0.5f, 2);
     rb->useGravity = false;
@@ -49,14 +49,14 @@ TEST_P(ForceModes, ActForExactlyOneStep) {
     EXPECT_NEAR(rb->velocity().x, c.afterStep, 1e-5f);  // gone after its step
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModes3D,
                          ::testing::Values(ModeCase{"Force", ForceMode::Force, 0, 10 * 0.02f / 2},
                                            ModeCase{"Acceleration", ForceMode::Acceleration, 0, 10 * 0.02f},
                                            ModeCase{"Impulse", ForceMode::Impulse, 5, 5},
                                            ModeCase{"VelocityChange", ForceMode::VelocityChange, 10, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Bodies, ForcesBetweenFramesWithoutAStepWaitForTheNextStep) {
+TEST_F(Bodies3D, ForcesBetweenFramesWithoutAStepWaitForTheNextStep) {
     Rigidbody* rb = Ball("ball", {0, 0, 0});
     rb->useGravity = false;
     FixedSteps(1);
@@ -69,7 +69,7 @@ TEST_F(Bodies, ForcesBetweenFramesWithoutAStepWaitForTheNextStep) {
     EXPECT_NEAR(rb->velocity().x, 2 * 0.02f, 1e-6f);
 }
 
-TEST_F(Bodies, ForceOffCentreSpinsTheBodyTheRightWay) {
+TEST_F(Bodies3D, ForceOffCentreSpinsTheBodyTheRightWay) {
     Rigidbody* rb = Ball("ball", {0, 0, 0}, 0.5f, 1);
     rb->useGravity = false;
     rb->angularDrag = 0;
@@ -83,7 +83,7 @@ TEST_F(Bodies, ForceOffCentreSpinsTheBodyTheRightWay) {
     EXPECT_NEAR(rb->angularVelocity().y, 2, 1e-4f);
 }
 
-TEST_F(Bodies, DragAndFrozenAxes) {
+TEST_F(Bodies3D, DragAndFrozenAxes) {
     Rigidbody* rb = Ball("ball", {0, 0, 0});
     rb->useGravity = false;
     rb->drag = 5;
@@ -98,7 +98,7 @@ TEST_F(Bodies, DragAndFrozenAxes) {
     EXPECT_EQ(rb->transform()->position().y, 0);
 }
 
-TEST_F(Bodies, TransformMovedByCodeTeleportsAndKeepsTheVelocity) {
+TEST_F(Bodies3D, TransformMovedByCodeTeleportsAndKeepsTheVelocity) {
     Rigidbody* rb = Ball("ball", {0, 0, 0});
     rb->useGravity = false;
     FixedSteps(1);
@@ -113,7 +113,7 @@ TEST_F(Bodies, TransformMovedByCodeTeleportsAndKeepsTheVelocity) {
     EXPECT_EQ(rb->transform()->position(), Vector3(0, 1, 0));
 }
 
-TEST_F(Bodies, GravityIsGlobalAndSwitchable) {
+TEST_F(Bodies3D, GravityIsGlobalAndSwitchable) {
     Physics::gravity = {0, -20, 0};
     Rigidbody* a = Ball("a", {0, 10, 0});
     Rigidbody* b = Ball("b", {5, 10, 0});
@@ -127,7 +127,7 @@ TEST_F(Bodies, GravityIsGlobalAndSwitchable) {
     EXPECT_EQ(a->velocity().y, 0);
 }
 
-TEST_F(Bodies, GravityIsBackToDefaultForTheNextEngine) {
+TEST_F(Bodies3D, GravityIsBackToDefaultForTheNextEngine) {
     Ball("a", {0, 0, 0});
     Physics::gravity = {0, -30, 0};
     Physics::IgnoreLayerCollision(3, 4);
@@ -137,7 +137,7 @@ TEST_F(Bodies, GravityIsBackToDefaultForTheNextEngine) {
     engine = std::make_unique<Engine>();
 }
 
-TEST_F(Bodies, SleepStopsAndWakeUpResumes) {
+TEST_F(Bodies3D, SleepStopsAndWakeUpResumes) {
     Rigidbody* rb = Ball("ball", {0, 10, 0});
     FixedSteps(10);
     rb->Sleep();
@@ -151,7 +151,7 @@ TEST_F(Bodies, SleepStopsAndWakeUpResumes) {
     EXPECT_LT(rb->transform()->position().y, y);
 }
 
-TEST_F(Bodies, KinematicBodyFollowsItsTransformAndPushesBalls) {
+TEST_F(Bodies3D, KinematicBodyFollowsItsTransformAndPushesBalls) {
     Box("floor");
     auto* pusher = Box("pusher", {-2, 0.5f, 0}, {1, 1, 1});
     auto* kin = pusher->AddComponent<Rigidbody>();
@@ -167,7 +167,7 @@ TEST_F(Bodies, KinematicBodyFollowsItsTransformAndPushesBalls) {
     EXPECT_GT(ball->transform()->position().x, 1.0f);             // pushed ahead
 }
 
-TEST_F(Bodies, CopiesGetBodiesOfTheirOwnWithTheTemplatesSettings) {
+TEST_F(Bodies3D, CopiesGetBodiesOfTheirOwnWithTheTemplatesSettings) {
     Box("floor");
     Rigidbody* tmpl = Ball("ball", {0, 2, 0});
     tmpl->mass = 3;
@@ -187,7 +187,7 @@ TEST_F(Bodies, CopiesGetBodiesOfTheirOwnWithTheTemplatesSettings) {
     EXPECT_EQ(Physics3DWorld::Find()->bodyCount(), 2);
 }
 
-TEST_F(Bodies, ChildCollidersMakeOneCompoundBody) {
+TEST_F(Bodies3D, ChildCollidersMakeOneCompoundBody) {
     Box("floor");
     // A table: a top and two legs on child objects, the body on the parent.
     auto* table = GameObject::Create("table");
@@ -211,7 +211,7 @@ TEST_F(Bodies, ChildCollidersMakeOneCompoundBody) {
     EXPECT_EQ(Physics3DWorld::Find()->bodyCount(), 1);
 }
 
-TEST_F(Bodies, EmptyMeshColliderHasNoShapeAndBreaksNothing) {
+TEST_F(Bodies3D, EmptyMeshColliderHasNoShapeAndBreaksNothing) {
     Box("floor");
     auto* go = GameObject::Create("piece");
     go->transform()->localPosition = {0, 1, 0};
@@ -233,9 +233,9 @@ TEST_F(Bodies, EmptyMeshColliderHasNoShapeAndBreaksNothing) {
 
 namespace {
 
-class Switching : public Physics3DTest {};
+class Switching3D : public Physics3DTest {};
 
-TEST_F(Switching, KinematicTriggerCubeBecomesASolidFallingBody) {
+TEST_F(Switching3D, KinematicTriggerCubeBecomesASolidFallingBody) {
     // The soap cut: a kinematic trigger cube is released with an impulse and turns solid.
     Box("floor");
     GameObject* cube = Box("cube", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
@@ -257,7 +257,7 @@ TEST_F(Switching, KinematicTriggerCubeBecomesASolidFallingBody) {
     EXPECT_NEAR(cube->transform()->position().y, 0.25f, 0.01f);  // then lands: solid now
 }
 
-TEST_F(Switching, GravitySwitchedOnWakesASleepingBody) {
+TEST_F(Switching3D, GravitySwitchedOnWakesASleepingBody) {
     Rigidbody* rb = Ball("piece", {0, 5, 0});
     rb->useGravity = false;
     StepSeconds(3);
@@ -276,7 +276,7 @@ MeshColliderData OffsetCube(Vector3 lo) {
     return m;
 }
 
-TEST_F(Switching, ConvexPiecesRestOnTheirHullAndTurnAboutTheirOwnCentre) {
+TEST_F(Switching3D, ConvexPiecesRestOnTheirHullAndTurnAboutTheirOwnCentre) {
     Box("floor");
     auto* go = GameObject::Create("piece");
     go->transform()->localPosition = {0, 2, 0};
@@ -299,7 +299,7 @@ TEST_F(Switching, ConvexPiecesRestOnTheirHullAndTurnAboutTheirOwnCentre) {
     EXPECT_NEAR(Angle(go->transform()->rotation(), QuatIdentity()), 0, 0.5f);
 }
 
-TEST_F(Switching, TriangleMeshFloorHoldsBallsAndADynamicMeshFallsBackToItsHull) {
+TEST_F(Switching3D, TriangleMeshFloorHoldsBallsAndADynamicMeshFallsBackToItsHull) {
     MeshColliderData floor;
     floor.vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
     floor.triangles = {0, 1, 2, 0, 2, 3};  // facing up
