@@ -1,0 +1,141 @@
+// The same scene of 200 bodies (spheres and boxes dropped in two layers onto a
+// floor) stepped through our components and through bare Bullet set up alike.
+// Counter "ratio" = our time / Bullet's; the target is at most 1.25.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/physics3d/BoxCollider.h"
+#include "engine/physics3d/Physics3DWorld.h"
+#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/SphereCollider.h"
+
+namespace {
+
+constexpr int kBodies = 200;
+constexpr int kSteps = 200;  // 4 s: the fall, the pile-up and most of the settling
+constexpr float kDt = 0.02f;
+constexpr float kRadius = 0.3f;
+constexpr float kHalfBox = 0.25f;
+
+struct Spot {
+    float x, y, z;
+    bool sphere;
+};
+
+std::vector<Spot> Layout() {
+    std::vector<Spot> spots;
+    for (int i = 0; i < kBodies; ++i) {
+        int layer = i / 100, cell = i % 100;
+        float jitter = 0.05f * static_cast<float>((i * 7) % 5);
+        spots.push_back({(cell % 10 - 4.5f) * 0.8f + jitter, 1.0f + layer * 1.2f + jitter,
+                         (cell / 10 - 4.5f) * 0.8f - jitter, i % 2 == 0});
+    }
+    return spots;
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Through the engine: one frame per physics step.
+double RunComponents(const std::vector<Spot>& spots) {
+    engine::Engine eng;
+    auto* floor = engine::GameObject::Create("floor");
+    floor->transform()->localPosition = {0, -0.5f, 0};
+    floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+    for (const Spot& s : spots) {
+        auto* go = engine::GameObject::Create("body");
+        go->transform()->localPosition = {s.x, s.y, s.z};
+        if (s.sphere)
+            go->AddComponent<engine::SphereCollider>()->radius = kRadius;
+        else
+            go->AddComponent<engine::BoxCollider>()->size = {2 * kHalfBox, 2 * kHalfBox, 2 * kHalfBox};
+        go->AddComponent<engine::Rigidbody>();
+    }
+    eng.Step(kDt);  // bodies made
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) eng.Step(kDt);
+    auto t1 = std::chrono::steady_clock::now();
+    return Seconds(t0, t1);
+}
+
+// Bare Bullet with the settings our layer uses: average-combined friction 0.6
+// (Bullet multiplies, so sqrt(0.6) each), angular drag 0.05, our sleep speeds and
+// bounce threshold, one step per call.
+double RunBare(const std::vector<Spot>& spots) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.getSolverInfo().m_restitutionVelocityThreshold = 2;
+    const float friction = std::sqrt(0.6f);
+    const float angularDamping = 1 - std::pow(1 - 0.05f * kDt, 1 / kDt);
+
+    btBoxShape floorShape(btVector3(20, 0.5f, 20));
+    btCollisionObject floor;
+    floor.setCollisionShape(&floorShape);
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    floor.setFriction(friction);
+    floor.forceActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(&floor);
+
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (const Spot& s : spots) {
+        if (s.sphere)
+            shapes.push_back(std::make_unique<btSphereShape>(kRadius));
+        else
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(kHalfBox, kHalfBox, kHalfBox)));
+        btVector3 inertia;
+        shapes.back()->calculateLocalInertia(1, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shapes.back().get(), inertia);
+        info.m_startWorldTransform.setOrigin(btVector3(s.x, s.y, s.z));
+        info.m_friction = friction;
+        info.m_angularDamping = angularDamping;
+        info.m_linearSleepingThreshold = 0.1f;
+        info.m_angularSleepingThreshold = 0.1f;
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+    }
+    world.stepSimulation(kDt, 0, kDt);
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) world.stepSimulation(kDt, 0, kDt);
+    auto t1 = std::chrono::steady_clock::now();
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    world.removeCollisionObject(&floor);
+    return Seconds(t0, t1);
+}
+
+void BM_Physics3DComponentsVsBareBullet(benchmark::State& state) {
+    engine::Debug::SetConsole(false);
+    const auto spots = Layout();
+    double ours = 0, bare = 0;
+    for (auto _ : state) {
+        double a = RunComponents(spots);
+        double b = RunBare(spots);
+        ours += a;
+        bare += b;
+        state.SetIterationTime(a + b);
+    }
+    double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / runs * 1e3;
+    state.counters["bare_ms"] = bare / runs * 1e3;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+}
+
+BENCHMARK(BM_Physics3DComponentsVsBareBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
