@@ -1,5 +1,7 @@
 #include "engine/physics3d/MeshCollider.h"
 
+#include "engine/render/Mesh.h"
+
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -112,4 +114,8 @@ std::unique_ptr<BuiltShape> MeshCollider::BuildShape(const Vector3& scale, bool 
     return BuildTriangles(mesh_, scale);
 }
 
+}  // namespace engine
+
+namespace engine {
+void MeshCollider::SetMesh(const Mesh& mesh) { SetMesh(MeshColliderData{mesh.vertices, mesh.triangles(), mesh.uv}); }
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Mesh;
+
 // Geometry for a MeshCollider: triangles hold three vertex indices each; uv is
 // optional (one per vertex).
 struct MeshColliderData {
@@ -24,6 +26,8 @@ class MeshCollider : public Collider {
 
     // Copies of this collider share the geometry; set new geometry to change it.
     void SetMesh(std::shared_ptr<const MeshColliderData> mesh);
+    // Geometry of a render mesh, as it is now (all submeshes).
+    void SetMesh(const Mesh& mesh);
     void SetMesh(MeshColliderData mesh) {
         SetMesh(std::make_shared<const MeshColliderData>(std::move(mesh)));
     }

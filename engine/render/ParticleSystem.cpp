@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/physics3d/Physics.h"
+
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -191,7 +193,7 @@ void ParticleSystem::Simulate() {
 
 void ParticleSystem::Simulate(float dt) {
     if (!playing_ || paused_) return;
-    Vector3 g = gravity * main.gravityModifier;
+    Vector3 g = Physics::gravity * main.gravityModifier;  // particles fall with the 3D gravity
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local && transform())
         g = transform()->InverseTransformDirection(g);
     std::erase_if(particles_, [&](Particle& p) {

@@ -97,9 +97,6 @@ public:
         Vector3 scale{1, 1, 1};
     };
 
-    // Gravity the particles fall with (times gravityModifier); the 3D physics
-    // keeps it equal to its own gravity.
-    static inline Vector3 gravity{0, -9.81f, 0};
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& o);  // settings only; the copy has no particles
