@@ -6,11 +6,13 @@ namespace engine {
 
 void AnchoredJoint2D::SetAnchor(const Vector2& a) {
     anchor_ = a;
+    ForgetConfiguration();
     Rebuild();
 }
 
 void AnchoredJoint2D::SetConnectedAnchor(const Vector2& a) {
     connectedAnchor_ = a;
+    autoConfigureConnectedAnchor_ = false;
     Rebuild();
 }
 

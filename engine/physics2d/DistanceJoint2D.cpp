@@ -15,6 +15,7 @@ b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
 
 void DistanceJoint2D::SetDistance(float d) {
     distance_ = d;
+    autoConfigureDistance_ = false;
     Rebuild();
 }
 

@@ -3,8 +3,11 @@
 // that body to `connectedBody`, or to a fixed point in the world when there is
 // none. It exists while the component is enabled (switching it off frees the
 // bodies, switching it on ties them again with the anchors it had) and while
-// both bodies exist. A joint whose reaction exceeds breakForce or breakTorque
-// destroys itself.
+// both bodies exist. It is made at the next physics step or query, so settings
+// given right after AddComponent count; automatic anchors, distances and angles
+// are taken from the poses then (setting such a value yourself switches its
+// automatic choice off). A joint whose reaction exceeds breakForce or
+// breakTorque destroys itself.
 #include <limits>
 
 #include "engine/Component.h"
@@ -57,6 +60,7 @@ protected:
     // again after the connected body changes.
     bool configured() const { return rt_->configured; }
     void SetConfigured() { rt_->configured = true; }
+    void ForgetConfiguration() { rt_->configured = false; }
 
     // Poses as the transforms give them (the bodies follow them).
     Transform* ConnectedTransform() const;

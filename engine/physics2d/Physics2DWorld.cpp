@@ -376,8 +376,6 @@ void Physics2DWorld::AddBody(Rigidbody2D* rb) {
     for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>())
         if (c->rt_->registered && c->rt_->body && c->rt_->attached != rb && FindBody(c) == rb) Attach(c);
     ApplyMass(rb);
-    for (Joint2D* j : joints_)
-        if (!j->rt_->joint) TryBuild(j);
 }
 
 void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
@@ -598,8 +596,7 @@ void Physics2DWorld::Build(Collider2D* c) {
 void Physics2DWorld::AddJoint(Joint2D* j) {
     if (j->rt_->registered) return;
     j->rt_->registered = true;
-    joints_.push_back(j);
-    TryBuild(j);
+    joints_.push_back(j);  // made at the next sync, once builders have set it up
 }
 
 void Physics2DWorld::RemoveJoint(Joint2D* j) {
@@ -616,7 +613,6 @@ void Physics2DWorld::RebuildJoint(Joint2D* j) {
     if (!r.registered) return;
     if (r.joint) WakeJointBodies(r.joint), world_->DestroyJoint(r.joint);
     r.joint = nullptr;
-    TryBuild(j);
 }
 
 void Physics2DWorld::WakeJointBodies(b2Joint* jt) {

@@ -14,11 +14,13 @@ b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
 
 void RelativeJoint2D::SetLinearOffset(const Vector2& o) {
     linearOffset_ = o;
+    autoConfigureOffset_ = false;
     if (auto* j = static_cast<b2MotorJoint*>(joint())) j->SetLinearOffset(B(o));
 }
 
 void RelativeJoint2D::SetAngularOffset(float degrees) {
     angularOffset_ = degrees;
+    autoConfigureOffset_ = false;
     if (auto* j = static_cast<b2MotorJoint*>(joint())) j->SetAngularOffset(degrees * Mathf::Deg2Rad);
 }
 

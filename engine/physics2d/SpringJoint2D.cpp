@@ -17,6 +17,7 @@ float Length(float d) { return std::isfinite(d) ? std::max(d, b2_linearSlop) : b
 
 void SpringJoint2D::SetDistance(float d) {
     distance_ = d;
+    autoConfigureDistance_ = false;
     ApplyLimits();
 }
 

@@ -19,6 +19,7 @@ void TargetJoint2D::SetAnchor(const Vector2& a) {
 
 void TargetJoint2D::SetTarget(const Vector2& t) {
     target_ = t;
+    autoConfigureTarget_ = false;
     if (auto* j = static_cast<b2MouseJoint*>(joint())) j->SetTarget(B(t));
 }
 
