@@ -71,6 +71,7 @@ private:
     friend class Physics2DWorld;
     struct Runtime {
         bool registered = false;
+        Transform* transform = nullptr;
         b2Body* body = nullptr;  // the body the fixtures are on
         bool ownsBody = false;   // a static body of its own
         Rigidbody2D* attached = nullptr;
@@ -82,6 +83,8 @@ private:
         bool general = false;  // child of its body, or turned out of the plane
         int layer = 0;
         bool warned = false;
+        int listenerStep = -1;  // stays skip sides nobody listens on
+        bool listener = true;
         // Own static body's pose.
         Vector3 position{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};

@@ -177,10 +177,9 @@ void Physics2DWorld::Simulate(float dt) {
     dt_ = dt;
     ++step_;
     if (Finite(gravity)) world_->SetGravity(B(gravity));
-    SyncTransforms();
+    Sync(true);
     for (Joint2D* j : joints_)
         if (j->rt_->joint) j->Refresh();
-    for (Rigidbody2D* rb : bodies_) BeforeStep(rb);
     stepping_ = true;
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     stepping_ = false;
@@ -205,6 +204,7 @@ void Physics2DWorld::Simulate(float dt) {
 
 void Physics2DWorld::BeforeStep(Rigidbody2D* rb) {
     auto& r = *rb->rt_;
+    if (!r.moveQueued && !r.rotateQueued && !(rb->constraints_ & kFreezePosition)) return;
     b2Body* b = r.body;
     r.moving = r.moveQueued && b;
     r.rotating = r.rotateQueued && b;
@@ -240,7 +240,7 @@ void Physics2DWorld::BeforeStep(Rigidbody2D* rb) {
 void Physics2DWorld::AfterStep(Rigidbody2D* rb) {
     auto& r = *rb->rt_;
     b2Body* b = r.body;
-    if (!b) return;
+    if (!b || (!r.moving && !r.rotating && !(rb->constraints_ & kFreezePosition))) return;
     bool kinematic = b->GetType() == b2_kinematicBody;
     if (r.moving) {
         // Take the move's velocity back out; what the step added stays.
@@ -278,8 +278,9 @@ namespace {
 // Teleports a body to its transform when code moved the transform since the
 // pose we last saw.
 bool FollowTransform(b2Body* b, const Transform* t, Vector3& seenPos, Quaternion& seenRot) {
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
+    const bool root = !t->parent();
+    Vector3 p = root ? t->localPosition : t->position();
+    Quaternion q = root ? t->localRotation : t->rotation();
     if (p == seenPos && q == seenRot) return false;
     seenPos = p;
     seenRot = q;
@@ -298,7 +299,7 @@ void Physics2DWorld::SyncBody(Rigidbody2D* rb) {
     auto& r = *rb->rt_;
     if (!r.body) return;
     auto& s = r.synced;
-    if (FollowTransform(r.body, rb->transform(), s.position, s.rotation)) {
+    if (FollowTransform(r.body, r.transform, s.position, s.rotation)) {
         s.bodyX = r.body->GetPosition().x;
         s.bodyY = r.body->GetPosition().y;
         s.bodyAngle = r.body->GetAngle();
@@ -313,7 +314,7 @@ void Physics2DWorld::WriteBack(Rigidbody2D* rb) {
     b2Vec2 p = b->GetPosition();
     float a = b->GetAngle();
     if (p.x == s.bodyX && p.y == s.bodyY && a == s.bodyAngle) return;
-    Transform* t = rb->transform();
+    Transform* t = r.transform;
     t->SetPosition(Vector3(p.x, p.y, s.position.z));
     if (a != s.bodyAngle) t->SetRotation(AngleAxis((a - s.bodyAngle) * Mathf::Rad2Deg, kForward) * s.rotation);
     s.position = t->position();
@@ -323,13 +324,18 @@ void Physics2DWorld::WriteBack(Rigidbody2D* rb) {
     s.bodyAngle = a;
 }
 
-void Physics2DWorld::SyncTransforms() {
-    for (Rigidbody2D* rb : bodies_) SyncBody(rb);
+void Physics2DWorld::SyncTransforms() { Sync(false); }
+
+void Physics2DWorld::Sync(bool beforeStep) {
+    for (Rigidbody2D* rb : bodies_) {
+        SyncBody(rb);
+        if (beforeStep) BeforeStep(rb);
+    }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i];
         auto& r = *c->rt_;
         if (!r.body) continue;
-        Transform* t = c->transform();
+        Transform* t = r.transform;
         if (t->parent() != r.parent) {
             r.parent = t->parent();
             Attach(c);
@@ -351,7 +357,7 @@ void Physics2DWorld::SyncTransforms() {
 void Physics2DWorld::AddBody(Rigidbody2D* rb) {
     auto& r = *rb->rt_;
     if (r.body) return;
-    Transform* t = rb->transform();
+    Transform* t = r.transform = rb->transform();
     Vector3 p = t->position();
     Quaternion q = t->rotation();
     float a = Angle2D(q);
@@ -462,6 +468,7 @@ void Physics2DWorld::AddCollider(Collider2D* c) {
     auto& r = *c->rt_;
     if (r.registered) return;
     r.registered = true;
+    r.transform = c->transform();
     colliders_.push_back(c);
     r.parent = c->transform()->parent();
     r.layer = c->gameObject()->layer;
@@ -526,8 +533,8 @@ void Physics2DWorld::Attach(Collider2D* c) {
 }
 
 Affine2 Physics2DWorld::ComputeFrame(const Collider2D* c, bool& general) const {
-    const Transform* t = c->transform();
-    const Transform* bt = c->rt_->attached ? c->rt_->attached->transform() : t;
+    const Transform* t = c->rt_->transform;
+    const Transform* bt = c->rt_->attached ? c->rt_->attached->rt_->transform : t;
     Quaternion q = t->rotation();
     if (bt == t && q.x == 0 && q.y == 0) {
         // On the body's own object, turned only in the plane: the shape just scales.
@@ -904,11 +911,31 @@ void Physics2DWorld::DeliverExit(const Event& e) {
     if (e.toB) Send(e.b, e.a, e.rbB, kExit, e.trigger, &cb);
 }
 
+// Could anything on this side hear a callback? Only the object's own transform,
+// this collider and its body are known to ignore them.
+bool Physics2DWorld::HasListener(Collider2D* c) const {
+    auto& r = *c->rt_;
+    if (r.listenerStep == step_) return r.listener;
+    r.listenerStep = step_;
+    r.listener = true;
+    const Rigidbody2D* rb = r.attached;
+    const GameObject* objects[2] = {c->gameObject(), rb && rb->gameObject() != c->gameObject() ? rb->gameObject() : nullptr};
+    for (const GameObject* g : objects) {
+        if (!g) continue;
+        for (const auto& comp : g->components()) {
+            const Component* x = comp.get();
+            if (x != c && x != rb && x != g->transform() && x->IsAlive()) return true;
+        }
+    }
+    return r.listener = false;
+}
+
 void Physics2DWorld::DeliverStays() {
     auto awake = [](const Collider2D* c) { return c->rt_->body && c->rt_->body->IsAwake(); };
     scratchKeys_.clear();
     for (auto& [key, p] : pairs_)
-        if (p.enteredStep != step_ && !p.held && (p.contacts > 0 || p.manual) && (p.manual || awake(p.a) || awake(p.b)))
+        if (p.enteredStep != step_ && !p.held && (p.contacts > 0 || p.manual) && (p.manual || awake(p.a) || awake(p.b)) &&
+            (HasListener(p.a) || HasListener(p.b)))
             scratchKeys_.push_back(key);
     delivering_ = true;
     for (uint64_t key : scratchKeys_) {

@@ -112,6 +112,7 @@ private:
     void DeliverEnter(const Event& e);
     void DeliverExit(const Event& e);
     void DeliverStays();
+    bool HasListener(Collider2D* c) const;  // cached per step
     void Send(Collider2D* self, Collider2D* other, Rigidbody2D* rb, int kind, bool trigger, const Collision2D* col);
     void FillCollision(const Pair& p, const Vector2& velA, const Vector2& velB);
     void UpdateManualPairs();
@@ -123,6 +124,7 @@ private:
     void DestroyFixtures(Collider2D* c, EndMode mode);
     bool FrameChanged(Collider2D* c) const;
     Affine2 ComputeFrame(const Collider2D* c, bool& general) const;
+    void Sync(bool beforeStep);
     void SyncBody(Rigidbody2D* rb);
     void WriteBack(Rigidbody2D* rb);
     void BeforeStep(Rigidbody2D* rb);

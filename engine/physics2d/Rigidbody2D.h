@@ -115,6 +115,7 @@ private:
     };
     struct Runtime {
         b2Body* body = nullptr;
+        Transform* transform = nullptr;
         Pose synced;
         bool moveQueued = false, rotateQueued = false, moving = false, rotating = false;
         Vector2 moveTarget{0, 0};
