@@ -180,11 +180,9 @@ void Physics2DWorld::Simulate(float dt) {
     Sync(true);
     for (Joint2D* j : joints_)
         if (j->rt_->joint) j->Refresh();
-    stepping_ = true;
     world_->Step(dt, kVelocityIterations, kPositionIterations);
-    stepping_ = false;
+    UpdateManualPairs();  // first: a body that stopped being dynamic keeps its trigger touches
     ResolveHeld();
-    UpdateManualPairs();
     for (Rigidbody2D* rb : bodies_) {
         AfterStep(rb);
         WriteBack(rb);
@@ -345,11 +343,25 @@ void Physics2DWorld::Sync(bool beforeStep) {
             r.layer = c->gameObject()->layer;
             for (b2Fixture* f : r.fixtures) f->Refilter();
         }
-        if (r.ownsBody) FollowTransform(r.body, t, r.position, r.rotation);
+        if (r.ownsBody && FollowTransform(r.body, t, r.position, r.rotation)) WakeAround(c);
         if (FrameChanged(c)) Build(c);
     }
     for (Joint2D* j : joints_)
         if (!j->rt_->joint) TryBuild(j);
+}
+
+// Box2D leaves contacts between a static and a sleeping body alone: wake what a
+// moved static collider now touches or just left.
+void Physics2DWorld::WakeAround(Collider2D* c) {
+    auto& r = *c->rt_;
+    for (b2ContactEdge* e = r.body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    for (b2Fixture* f : r.fixtures) {
+        QueryCallback query([](b2Fixture* g) {
+            if (g->GetBody()->GetType() != b2_staticBody) g->GetBody()->SetAwake(true);
+            return true;
+        });
+        world_->QueryAABB(&query, f->GetAABB(0));
+    }
 }
 
 // ---- bodies ----
@@ -725,6 +737,7 @@ void Physics2DWorld::EndTouch(uint64_t key, b2Contact* contact, bool manual) {
         case EndMode::Held:
             if (!p.held) {
                 p.held = true;
+                p.heldAt = step_;
                 heldKeys_.push_back(key);
             }
             break;
@@ -748,17 +761,22 @@ void Physics2DWorld::DropPairsOf(Collider2D* c) {
     }
 }
 
+// Rebuilt fixtures meet again in the next step; after a body type change Box2D
+// only finds the pair at the end of that step, so a touch waits two steps.
 void Physics2DWorld::ResolveHeld() {
-    for (uint64_t key : heldKeys_) {
+    std::erase_if(heldKeys_, [this](uint64_t key) {
         auto it = pairs_.find(key);
-        if (it == pairs_.end()) continue;
+        if (it == pairs_.end() || !it->second.held) return true;
         Pair& p = it->second;
-        if (p.held && p.contacts == 0 && !p.manual) {
-            QueueExit(p);
-            pairs_.erase(it);
-        }
-    }
-    heldKeys_.clear();
+        if (step_ < p.heldAt + 2) return false;
+        QueueExit(p);
+        pairs_.erase(it);
+        return true;
+    });
+}
+
+bool Physics2DWorld::Dynamic(const Collider2D* c) {
+    return c->rt_->body && c->rt_->body->GetType() == b2_dynamicBody;
 }
 
 // Box2D makes no contacts between two bodies that are not dynamic, so their
@@ -790,8 +808,16 @@ void Physics2DWorld::UpdateManualPairs() {
         auto it = pairs_.find(key);
         if (it == pairs_.end() || !it->second.manual) BeginTouch(a, b, nullptr, true);
     }
-    for (uint64_t key : manualKeys_)
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) EndTouch(key, nullptr, true);
+    for (uint64_t key : manualKeys_) {
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        // A body that became dynamic hands its touches over to Box2D.
+        auto it = pairs_.find(key);
+        bool handedOver = it != pairs_.end() && (Dynamic(it->second.a) || Dynamic(it->second.b));
+        EndMode saved = endMode_;
+        endMode_ = handedOver ? EndMode::Held : EndMode::Normal;
+        EndTouch(key, nullptr, true);
+        endMode_ = saved;
+    }
     manualKeys_ = std::move(keys);
 }
 

@@ -90,6 +90,7 @@ private:
         bool trigger = false;
         bool toldA = false, toldB = false;  // enter delivered to that side
         int enteredStep = -1;
+        int heldAt = 0;
         Vector2 velA{0, 0}, velB{0, 0};  // before the solver, when the touch began
         std::vector<b2Contact*> list;
     };
@@ -116,10 +117,12 @@ private:
     void Send(Collider2D* self, Collider2D* other, Rigidbody2D* rb, int kind, bool trigger, const Collision2D* col);
     void FillCollision(const Pair& p, const Vector2& velA, const Vector2& velB);
     void UpdateManualPairs();
+    static bool Dynamic(const Collider2D* c);
     void ResolveHeld();
 
     Rigidbody2D* FindBody(const Collider2D* c) const;
     void Attach(Collider2D* c);
+    void WakeAround(Collider2D* c);
     void Build(Collider2D* c);
     void DestroyFixtures(Collider2D* c, EndMode mode);
     bool FrameChanged(Collider2D* c) const;
@@ -153,7 +156,6 @@ private:
     std::array<uint32_t, 32> ignore_{};
     EndMode endMode_ = EndMode::Normal;
     bool delivering_ = false;
-    bool stepping_ = false;
     int step_ = 0;
     float dt_ = 0.02f;
     int hook_ = 0;

@@ -214,3 +214,36 @@ TEST_F(Callbacks2DTest, GrowingAColliderKeepsItsTouchGoing) {
     Steps(1);
     EXPECT_EQ(rec->events, (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone", "CollisionEnter:Zone"}));
 }
+
+TEST_F(Callbacks2DTest, SwitchingBodyTypeInsideAStaticTriggerKeepsTheTouch) {
+    Zone({0, 0}, {4, 4});
+    Rigidbody2D* ball = Ball({0, 0});
+    ball->SetGravityScale(0);
+    auto* rec = ball->gameObject()->AddComponent<Recorder>();
+    Steps(2);
+    ball->SetBodyType(RigidbodyType2D::Kinematic);  // now only our own overlap test sees the pair
+    Steps(3);
+    ball->SetBodyType(RigidbodyType2D::Dynamic);
+    Steps(3);
+    ball->SetBodyType(RigidbodyType2D::Static);
+    Steps(3);
+    EXPECT_EQ(rec->events, std::vector<std::string>{"TriggerEnter:Zone"});
+    ball->transform()->localPosition = Vector3(10, 0, 0);
+    Steps(1);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone"}));
+}
+
+TEST_F(Callbacks2DTest, StaticTriggerMovedOntoASleepingBodyWakesIt) {
+    Ground();
+    Rigidbody2D* ball = Ball({0, 1.0f});
+    auto* rec = ball->gameObject()->AddComponent<Recorder>();
+    Steps(100);
+    ASSERT_TRUE(ball->IsSleeping());
+    BoxCollider2D* zone = Zone({5, 1}, {1, 1});
+    zone->transform()->localPosition = Vector3(0, 1, 0);
+    Steps(1);
+    EXPECT_EQ(rec->Count("TriggerEnter:Zone"), 1);
+    zone->transform()->localPosition = Vector3(5, 1, 0);
+    Steps(1);
+    EXPECT_EQ(rec->Count("TriggerExit:Zone"), 1);
+}
