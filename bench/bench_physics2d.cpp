@@ -34,7 +34,9 @@ struct Spot {
     bool circle;
 };
 
-Spot SpotOf(int i) { return {-4.5f + 0.6f * (i % 16), 2.f + 0.6f * (i / 16), i % 2 == 0}; }
+Spot SpotOf(int i) {
+    return {-4.5f + 0.6f * (i % 16), 2.f + 0.6f * (i / 16), i % 2 == 0};
+}
 
 struct Wall {
     float x, y, w, h;

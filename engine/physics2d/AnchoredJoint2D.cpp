@@ -16,7 +16,9 @@ void AnchoredJoint2D::SetConnectedAnchor(const Vector2& a) {
     Rebuild();
 }
 
-Vector2 AnchoredJoint2D::WorldAnchor() const { return Vector2(transform()->TransformPoint(Vector3(anchor_, 0))); }
+Vector2 AnchoredJoint2D::WorldAnchor() const {
+    return Vector2(transform()->TransformPoint(Vector3(anchor_, 0)));
+}
 
 Vector2 AnchoredJoint2D::WorldConnectedAnchor() const {
     Transform* ct = ConnectedTransform();

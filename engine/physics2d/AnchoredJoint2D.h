@@ -9,7 +9,7 @@
 namespace engine {
 
 class AnchoredJoint2D : public Joint2D {
-public:
+  public:
     Vector2 anchor() const { return anchor_; }
     void SetAnchor(const Vector2& a);
     Vector2 connectedAnchor() const { return connectedAnchor_; }
@@ -17,7 +17,7 @@ public:
     bool autoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor_; }
     void SetAutoConfigureConnectedAnchor(bool on) { autoConfigureConnectedAnchor_ = on; }
 
-protected:
+  protected:
     // Fills in the connected anchor if it is configured automatically.
     void ConfigureAnchors();
     Vector2 WorldAnchor() const;

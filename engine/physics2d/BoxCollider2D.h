@@ -5,14 +5,14 @@
 namespace engine {
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vector2 size() const { return size_; }
     void SetSize(const Vector2& s);
 
-protected:
+  protected:
     void BuildShapes(const Affine2& m, ShapeBuilder2D& out) const override;
 
-private:
+  private:
     Vector2 size_{1, 1};
 };
 

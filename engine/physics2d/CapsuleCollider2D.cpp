@@ -33,7 +33,8 @@ void CapsuleCollider2D::BuildShapes(const Affine2& m, ShapeBuilder2D& out) const
     }
     Vector2 u = glm::normalize(axis);
     Vector2 v(-u.y, u.x);
-    const Vector2 box[4] = {c - u * half - v * r, c + u * half - v * r, c + u * half + v * r, c - u * half + v * r};
+    const Vector2 box[4] = {c - u * half - v * r, c + u * half - v * r, c + u * half + v * r,
+                            c - u * half + v * r};
     out.AddPolygon(box);
     out.AddCircle(c - u * half, r);
     out.AddCircle(c + u * half, r);

@@ -8,16 +8,16 @@ namespace engine {
 enum class CapsuleDirection2D { Vertical, Horizontal };
 
 class CapsuleCollider2D : public Collider2D {
-public:
+  public:
     Vector2 size() const { return size_; }
     void SetSize(const Vector2& s);
     CapsuleDirection2D direction() const { return direction_; }
     void SetDirection(CapsuleDirection2D d);
 
-protected:
+  protected:
     void BuildShapes(const Affine2& m, ShapeBuilder2D& out) const override;
 
-private:
+  private:
     Vector2 size_{0.5f, 1.f};
     CapsuleDirection2D direction_ = CapsuleDirection2D::Vertical;
 };

@@ -5,14 +5,14 @@
 namespace engine {
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float r);
 
-protected:
+  protected:
     void BuildShapes(const Affine2& m, ShapeBuilder2D& out) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -16,7 +16,9 @@ void Collider2D::OnDisable() {
     if (auto* w = Physics2DWorld::Existing()) w->RemoveCollider(this);
 }
 
-void Collider2D::OnMarkedDestroyed() { OnDisable(); }
+void Collider2D::OnMarkedDestroyed() {
+    OnDisable();
+}
 
 void Collider2D::ShapeChanged() {
     if (auto* w = Physics2DWorld::Existing(); w && rt_->registered) w->RebuildCollider(this);
@@ -40,9 +42,13 @@ void Collider2D::SetSharedMaterial(const PhysicsMaterial2D& m) {
     ShapeChanged();  // contacts keep the friction they were made with
 }
 
-void Collider2D::SetFriction(float f) { SetSharedMaterial({f, material_.bounciness}); }
+void Collider2D::SetFriction(float f) {
+    SetSharedMaterial({f, material_.bounciness});
+}
 
-void Collider2D::SetBounciness(float b) { SetSharedMaterial({material_.friction, b}); }
+void Collider2D::SetBounciness(float b) {
+    SetSharedMaterial({material_.friction, b});
+}
 
 bool Collider2D::OverlapPoint(const Vector2& point) const {
     if (!IsAlive() || !rt_->registered) return false;
@@ -52,8 +58,12 @@ bool Collider2D::OverlapPoint(const Vector2& point) const {
     return false;
 }
 
-GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* Collision2D::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 
-Transform* Collision2D::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* Collision2D::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace engine

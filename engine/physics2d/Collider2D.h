@@ -28,7 +28,7 @@ class ShapeBuilder2D;
 struct Affine2;
 
 class Collider2D : public Component {
-public:
+  public:
     Collider2D() = default;
     Collider2D(const Collider2D&) = default;  // settings only: the copy gets its own fixtures
 
@@ -57,7 +57,7 @@ public:
     const std::vector<b2Fixture*>& fixtures() const { return rt_->fixtures; }
     b2Body* body() const { return rt_->body; }
 
-protected:
+  protected:
     // Emits the shapes in the frame m maps into (m includes the object's scale).
     virtual void BuildShapes(const Affine2& m, ShapeBuilder2D& out) const = 0;
     // Call after a shape setting changed.
@@ -67,7 +67,7 @@ protected:
     Vector2 offset_{0, 0};
     PhysicsMaterial2D material_;
 
-private:
+  private:
     friend class Physics2DWorld;
     struct Runtime {
         bool registered = false;

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
+b2Vec2 B(const Vector2& v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 void DistanceJoint2D::SetDistance(float d) {

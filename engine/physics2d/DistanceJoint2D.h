@@ -7,7 +7,7 @@
 namespace engine {
 
 class DistanceJoint2D : public AnchoredJoint2D {
-public:
+  public:
     DistanceJoint2D() { autoConfigureConnectedAnchor_ = false; }
 
     float distance() const { return distance_; }
@@ -17,10 +17,10 @@ public:
     bool maxDistanceOnly() const { return maxDistanceOnly_; }
     void SetMaxDistanceOnly(bool on);
 
-protected:
+  protected:
     b2Joint* Build(b2World& world, b2Body* a, b2Body* b) override;
 
-private:
+  private:
     void ApplyLimits();
     float distance_ = 1;
     bool autoConfigureDistance_ = true;

@@ -8,16 +8,16 @@
 namespace engine {
 
 class EdgeCollider2D : public Collider2D {
-public:
+  public:
     const std::vector<Vector2>& points() const { return points_; }
     void SetPoints(std::vector<Vector2> points);
     float edgeRadius() const { return edgeRadius_; }
     void SetEdgeRadius(float r);
 
-protected:
+  protected:
     void BuildShapes(const Affine2& m, ShapeBuilder2D& out) const override;
 
-private:
+  private:
     std::vector<Vector2> points_{{-0.5f, 0.f}, {0.5f, 0.f}};
     float edgeRadius_ = 0.f;
 };

@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
+b2Vec2 B(const Vector2& v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 void FixedJoint2D::SetDampingRatio(float r) {
@@ -20,13 +22,16 @@ void FixedJoint2D::SetFrequency(float hz) {
     Refresh();
 }
 
-float FixedJoint2D::referenceAngle() const { return *referenceAngle_ * Mathf::Rad2Deg; }
+float FixedJoint2D::referenceAngle() const {
+    return *referenceAngle_ * Mathf::Rad2Deg;
+}
 
 void FixedJoint2D::Refresh() {
     auto* j = static_cast<b2WeldJoint*>(joint());
     if (!j) return;
     float k = 0, d = 0;
-    if (frequency_ > 0) b2AngularStiffness(k, d, frequency_, std::max(0.f, dampingRatio_), j->GetBodyA(), j->GetBodyB());
+    if (frequency_ > 0)
+        b2AngularStiffness(k, d, frequency_, std::max(0.f, dampingRatio_), j->GetBodyA(), j->GetBodyB());
     j->SetStiffness(k);
     j->SetDamping(d);
 }
@@ -46,7 +51,8 @@ b2Joint* FixedJoint2D::Build(b2World& world, b2Body* a, b2Body* b) {
     d.localAnchorB = B(BodyLocal(transform(), WorldAnchor()));
     d.referenceAngle = *referenceAngle_;
     d.collideConnected = enableCollision_;
-    if (frequency_ > 0) b2AngularStiffness(d.stiffness, d.damping, frequency_, std::max(0.f, dampingRatio_), a, b);
+    if (frequency_ > 0)
+        b2AngularStiffness(d.stiffness, d.damping, frequency_, std::max(0.f, dampingRatio_), a, b);
     return world.CreateJoint(&d);
 }
 

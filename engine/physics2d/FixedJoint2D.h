@@ -7,18 +7,18 @@
 namespace engine {
 
 class FixedJoint2D : public AnchoredJoint2D {
-public:
+  public:
     float dampingRatio() const { return dampingRatio_; }
     void SetDampingRatio(float r);
     float frequency() const { return frequency_; }
     void SetFrequency(float hz);
     float referenceAngle() const;  // degrees
 
-protected:
+  protected:
     b2Joint* Build(b2World& world, b2Body* a, b2Body* b) override;
     void Refresh() override;
 
-private:
+  private:
     float dampingRatio_ = 0;
     float frequency_ = 0;
     NotCopied<float> referenceAngle_;

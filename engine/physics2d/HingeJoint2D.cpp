@@ -3,13 +3,16 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Transform.h"
 
 namespace engine {
 
 namespace {
-b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
+b2Vec2 B(const Vector2& v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 void HingeJoint2D::SetUseMotor(bool on) {
@@ -18,6 +21,7 @@ void HingeJoint2D::SetUseMotor(bool on) {
 }
 
 void HingeJoint2D::SetMotor(const JointMotor2D& m) {
+    if (!std::isfinite(m.motorSpeed) || !std::isfinite(m.maxMotorTorque)) return;
     motor_ = m;
     if (auto* j = static_cast<b2RevoluteJoint*>(joint())) {
         j->SetMotorSpeed(m.motorSpeed * Mathf::Deg2Rad);
@@ -32,6 +36,7 @@ void HingeJoint2D::SetUseLimits(bool on) {
 }
 
 void HingeJoint2D::SetLimits(const JointAngleLimits2D& l) {
+    if (!std::isfinite(l.min) || !std::isfinite(l.max)) return;  // Box2D asserts lower <= upper
     limits_ = l;
     if (auto* j = static_cast<b2RevoluteJoint*>(joint())) {
         j->SetLimits(std::min(l.min, l.max) * Mathf::Deg2Rad, std::max(l.min, l.max) * Mathf::Deg2Rad);
@@ -39,7 +44,9 @@ void HingeJoint2D::SetLimits(const JointAngleLimits2D& l) {
     }
 }
 
-float HingeJoint2D::referenceAngle() const { return *referenceAngle_ * Mathf::Rad2Deg; }
+float HingeJoint2D::referenceAngle() const {
+    return *referenceAngle_ * Mathf::Rad2Deg;
+}
 
 float HingeJoint2D::jointAngle() const {
     auto* j = static_cast<b2RevoluteJoint*>(joint());

@@ -19,7 +19,7 @@ struct JointAngleLimits2D {
 };
 
 class HingeJoint2D : public AnchoredJoint2D {
-public:
+  public:
     bool useMotor() const { return useMotor_; }
     void SetUseMotor(bool on);
     const JointMotor2D& motor() const { return motor_; }
@@ -33,10 +33,10 @@ public:
     float jointAngle() const;
     float jointSpeed() const;  // degrees per second
 
-protected:
+  protected:
     b2Joint* Build(b2World& world, b2Body* a, b2Body* b) override;
 
-private:
+  private:
     bool useMotor_ = false;
     JointMotor2D motor_;
     bool useLimits_ = false;

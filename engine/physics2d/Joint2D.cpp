@@ -19,7 +19,9 @@ void Joint2D::OnDisable() {
     if (auto* w = Physics2DWorld::Existing()) w->RemoveJoint(this);
 }
 
-void Joint2D::OnMarkedDestroyed() { OnDisable(); }
+void Joint2D::OnMarkedDestroyed() {
+    OnDisable();
+}
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
     if (connectedBody_.get() == body && connectedBody_.Raw() == body) return;
@@ -34,7 +36,9 @@ void Joint2D::SetEnableCollision(bool on) {
     Rebuild();
 }
 
-Rigidbody2D* Joint2D::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr; }
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+    return gameObject() ? gameObject()->GetComponent<Rigidbody2D>() : nullptr;
+}
 
 Vector2 Joint2D::reactionForce() const {
     if (!rt_->joint) return {0, 0};
@@ -62,6 +66,8 @@ Vector2 Joint2D::BodyLocal(const Transform* t, const Vector2& world) {
     return {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
 }
 
-float Joint2D::Angle2D(const Transform* t) { return Physics2DWorld::Angle2D(t->rotation()); }
+float Joint2D::Angle2D(const Transform* t) {
+    return Physics2DWorld::Angle2D(t->rotation());
+}
 
 }  // namespace engine

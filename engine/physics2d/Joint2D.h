@@ -24,7 +24,7 @@ namespace engine {
 class Rigidbody2D;
 
 class Joint2D : public Component {
-public:
+  public:
     Joint2D() = default;
     Joint2D(const Joint2D&) = default;  // settings only: the copy makes its own joint
 
@@ -48,7 +48,7 @@ public:
     // Engine-internal.
     b2Joint* joint() const { return rt_->joint; }
 
-protected:
+  protected:
     // Makes the Box2D joint between a (the connected body, or the world) and b
     // (this object's body).
     virtual b2Joint* Build(b2World& world, b2Body* a, b2Body* b) = 0;
@@ -65,14 +65,14 @@ protected:
     // Poses as the transforms give them (the bodies follow them).
     Transform* ConnectedTransform() const;
     static Vector2 BodyLocal(const Transform* t, const Vector2& world);  // world -> body frame (no scale)
-    static float Angle2D(const Transform* t);                           // radians
+    static float Angle2D(const Transform* t);                            // radians
 
     Ref<Rigidbody2D> connectedBody_;
     bool enableCollision_ = false;
     float breakForce_ = std::numeric_limits<float>::infinity();
     float breakTorque_ = std::numeric_limits<float>::infinity();
 
-private:
+  private:
     friend class Physics2DWorld;
     struct Runtime {
         b2Joint* joint = nullptr;

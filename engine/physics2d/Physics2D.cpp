@@ -40,13 +40,14 @@ bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
     return w && w->GetIgnoreLayerCollision(layer1, layer2);
 }
 
-RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance, int layerMask) {
+RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                int layerMask) {
     auto* w = Physics2DWorld::Current();
     return w ? w->Raycast(origin, direction, distance, layerMask) : RaycastHit2D{};
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(const Vector2& origin, const Vector2& direction, float distance,
-                                                int layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(const Vector2& origin, const Vector2& direction,
+                                                float distance, int layerMask) {
     auto* w = Physics2DWorld::Current();
     return w ? w->RaycastAll(origin, direction, distance, layerMask) : std::vector<RaycastHit2D>{};
 }

@@ -15,7 +15,7 @@ namespace engine {
 class Collider2D;
 
 class Physics2D {
-public:
+  public:
     static constexpr int AllLayers = ~0;
     static constexpr int DefaultRaycastLayers = ~(1 << LayerMask::kIgnoreRaycast);
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -37,7 +37,8 @@ public:
     static RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance = Infinity,
                                 int layerMask = DefaultRaycastLayers);
     static std::vector<RaycastHit2D> RaycastAll(const Vector2& origin, const Vector2& direction,
-                                                float distance = Infinity, int layerMask = DefaultRaycastLayers);
+                                                float distance = Infinity,
+                                                int layerMask = DefaultRaycastLayers);
     // A 3D ray (a camera's) against 2D colliders, each lying in the plane of its
     // object's z; distance is along the 3D ray.
     static RaycastHit2D GetRayIntersection(const Ray& ray, float distance = Infinity,
@@ -46,8 +47,10 @@ public:
                                                            int layerMask = DefaultRaycastLayers);
     // Colliders at a point, nearest z first, then the one made first.
     static Collider2D* OverlapPoint(const Vector2& point, int layerMask = DefaultRaycastLayers);
-    static std::vector<Collider2D*> OverlapPointAll(const Vector2& point, int layerMask = DefaultRaycastLayers);
-    static Collider2D* OverlapCircle(const Vector2& center, float radius, int layerMask = DefaultRaycastLayers);
+    static std::vector<Collider2D*> OverlapPointAll(const Vector2& point,
+                                                    int layerMask = DefaultRaycastLayers);
+    static Collider2D* OverlapCircle(const Vector2& center, float radius,
+                                     int layerMask = DefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapCircleAll(const Vector2& center, float radius,
                                                      int layerMask = DefaultRaycastLayers);
 

@@ -24,10 +24,18 @@ constexpr float kTwoPi = 6.28318530718f;
 // Stands in for an endless ray: far beyond any scene, short enough for float precision.
 constexpr float kFarRay = 1e5f;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
-b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
-bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+Vector2 V(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+b2Vec2 B(const Vector2& v) {
+    return {v.x, v.y};
+}
+bool Finite(const Vector2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // The object and every parent alive and switched on. Unlike activeInHierarchy it
 // is already false for children while a SetActive(false) is on its way down.
@@ -41,31 +49,35 @@ bool Live(const GameObject* g) {
 
 template <class F>
 class QueryCallback : public b2QueryCallback {
-public:
+  public:
     explicit QueryCallback(F f) : f_(std::move(f)) {}
     bool ReportFixture(b2Fixture* fixture) override { return f_(fixture); }
 
-private:
+  private:
     F f_;
 };
 
 template <class F>
 class RayCallback : public b2RayCastCallback {
-public:
+  public:
     explicit RayCallback(F f) : f_(std::move(f)) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         return f_(fixture, point, normal, fraction);
     }
 
-private:
+  private:
     F f_;
 };
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -74,8 +86,10 @@ enum Kind { kEnter, kStay, kExit };
 }  // namespace
 
 // Box2D's hooks: record only, never run game code.
-class Physics2DWorld::Listener : public b2ContactListener, public b2ContactFilter, public b2DestructionListener {
-public:
+class Physics2DWorld::Listener : public b2ContactListener,
+                                 public b2ContactFilter,
+                                 public b2DestructionListener {
+  public:
     explicit Listener(Physics2DWorld& w) : w_(w) {}
     void BeginContact(b2Contact* c) override {
         Collider2D* a = ColliderOf(c->GetFixtureA());
@@ -96,7 +110,7 @@ public:
     void SayGoodbye(b2Joint* joint) override { w_.JointGone(joint); }
     void SayGoodbye(b2Fixture*) override {}
 
-private:
+  private:
     Physics2DWorld& w_;
 };
 
@@ -111,7 +125,8 @@ Physics2DWorld::Physics2DWorld(Engine& engine)
     ground_ = world_->CreateBody(&ground);
     hook_ = engine.AddHook(Phase::FixedStep, [this] { Simulate(Time::fixedDeltaTime); });
     pointerTest_ = engine.System<PointerTargets>().Add([this](const Ray& ray, PointerHit& hit) {
-        auto hits = GetRayIntersectionAll(ray, std::numeric_limits<float>::infinity(), Physics2D::DefaultRaycastLayers);
+        auto hits = GetRayIntersectionAll(ray, std::numeric_limits<float>::infinity(),
+                                          Physics2D::DefaultRaycastLayers);
         if (hits.empty()) return false;
         hit.object = hits[0].collider->gameObject();
         hit.collider = hits[0].collider;
@@ -151,7 +166,8 @@ uint64_t Physics2DWorld::Key(const Collider2D* a, const Collider2D* b) {
 
 void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-        Debug::LogError(Cat("IgnoreLayerCollision: layer numbers must be between 0 and 31, got ", a, " and ", b));
+        Debug::LogError(
+            Cat("IgnoreLayerCollision: layer numbers must be between 0 and 31, got ", a, " and ", b));
         return;
     }
     if (ignore) {
@@ -314,7 +330,8 @@ void Physics2DWorld::WriteBack(Rigidbody2D* rb) {
     if (p.x == s.bodyX && p.y == s.bodyY && a == s.bodyAngle) return;
     Transform* t = r.transform;
     t->SetPosition(Vector3(p.x, p.y, s.position.z));
-    if (a != s.bodyAngle) t->SetRotation(AngleAxis((a - s.bodyAngle) * Mathf::Rad2Deg, kForward) * s.rotation);
+    if (a != s.bodyAngle)
+        t->SetRotation(AngleAxis((a - s.bodyAngle) * Mathf::Rad2Deg, kForward) * s.rotation);
     s.position = t->position();
     s.rotation = t->rotation();
     s.bodyX = p.x;
@@ -322,7 +339,9 @@ void Physics2DWorld::WriteBack(Rigidbody2D* rb) {
     s.bodyAngle = a;
 }
 
-void Physics2DWorld::SyncTransforms() { Sync(false); }
+void Physics2DWorld::SyncTransforms() {
+    Sync(false);
+}
 
 void Physics2DWorld::Sync(bool beforeStep) {
     for (Rigidbody2D* rb : bodies_) {
@@ -334,7 +353,7 @@ void Physics2DWorld::Sync(bool beforeStep) {
         auto& r = *c->rt_;
         if (!r.body) continue;
         Transform* t = r.transform;
-        if (t->parent() != r.parent) {
+        if (beforeStep && t->parent() != r.parent) {  // its exits go out after the step
             r.parent = t->parent();
             Attach(c);
             continue;
@@ -394,6 +413,7 @@ void Physics2DWorld::AddBody(Rigidbody2D* rb) {
     for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>())
         if (c->rt_->registered && c->rt_->body && c->rt_->attached != rb && FindBody(c) == rb) Attach(c);
     ApplyMass(rb);
+    Deliver();
 }
 
 void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
@@ -516,7 +536,16 @@ void Physics2DWorld::Attach(Collider2D* c) {
         Build(c);
         return;
     }
-    DestroyFixtures(c, EndMode::Held);
+    // Callbacks go to the collider's object and its body's: when that body's
+    // object changes, the touches end for the old listeners and start afresh.
+    GameObject* before = r.attached ? r.attached->gameObject() : c->gameObject();
+    GameObject* after = rb ? rb->gameObject() : c->gameObject();
+    if (before != after) {
+        DestroyFixtures(c, EndMode::Silent);
+        DropPairsOf(c);
+    } else {
+        DestroyFixtures(c, EndMode::Held);
+    }
     if (r.attached) {
         std::erase(r.attached->rt_->colliders, c);
         ApplyMass(r.attached);
@@ -602,7 +631,8 @@ void Physics2DWorld::Build(Collider2D* c) {
         fd.shape = std::visit([](const auto& x) -> const b2Shape* { return &x; }, s);
         fd.density = 1;
         fd.friction = std::isfinite(c->material_.friction) ? std::max(0.f, c->material_.friction) : 0.f;
-        fd.restitution = std::isfinite(c->material_.bounciness) ? std::max(0.f, c->material_.bounciness) : 0.f;
+        fd.restitution =
+            std::isfinite(c->material_.bounciness) ? std::max(0.f, c->material_.bounciness) : 0.f;
         fd.isSensor = c->isTrigger_;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
         r.fixtures.push_back(r.body->CreateFixture(&fd));
@@ -650,7 +680,8 @@ void Physics2DWorld::TryBuild(Joint2D* j) {
     if (!own) {
         if (!r.warned) {
             r.warned = true;
-            Debug::LogWarning(Cat(j->TypeName(), " on '", j->gameObject()->name, "' needs a Rigidbody2D on its object"));
+            Debug::LogWarning(
+                Cat(j->TypeName(), " on '", j->gameObject()->name, "' needs a Rigidbody2D on its object"));
         }
         return;
     }
@@ -664,7 +695,8 @@ void Physics2DWorld::TryBuild(Joint2D* j) {
     if (a == own->rt_->body) {
         if (!r.warned) {
             r.warned = true;
-            Debug::LogWarning(Cat(j->TypeName(), " on '", j->gameObject()->name, "' is connected to its own body"));
+            Debug::LogWarning(
+                Cat(j->TypeName(), " on '", j->gameObject()->name, "' is connected to its own body"));
         }
         return;
     }
@@ -741,13 +773,15 @@ void Physics2DWorld::EndTouch(uint64_t key, b2Contact* contact, bool manual) {
                 heldKeys_.push_back(key);
             }
             break;
-        case EndMode::Silent: break;  // the caller drops the pair
+        case EndMode::Silent:
+            break;  // the caller drops the pair
     }
 }
 
 void Physics2DWorld::QueueExit(const Pair& p) {
     if (!p.toldA && !p.toldB) return;
-    events_.push_back({false, Key(p.a, p.b), p.a, p.b, p.a->rt_->attached, p.b->rt_->attached, p.trigger, p.toldA, p.toldB});
+    events_.push_back({false, Key(p.a, p.b), p.a, p.b, p.a->rt_->attached, p.b->rt_->attached, p.trigger,
+                       p.toldA, p.toldB});
 }
 
 void Physics2DWorld::DropPairsOf(Collider2D* c) {
@@ -785,7 +819,8 @@ void Physics2DWorld::UpdateManualPairs() {
     std::vector<std::pair<Collider2D*, Collider2D*>> found;
     for (Collider2D* c : colliders_) {
         auto& r = *c->rt_;
-        if (!c->isTrigger_ || r.fixtures.empty() || !r.body->IsEnabled() || r.body->GetType() == b2_dynamicBody)
+        if (!c->isTrigger_ || r.fixtures.empty() || !r.body->IsEnabled() ||
+            r.body->GetType() == b2_dynamicBody)
             continue;
         for (b2Fixture* f : r.fixtures) {
             QueryCallback query([&](b2Fixture* g) {
@@ -793,7 +828,8 @@ void Physics2DWorld::UpdateManualPairs() {
                 b2Body* gb = g->GetBody();
                 if (!d || d == c || gb == f->GetBody() || gb->GetType() == b2_dynamicBody) return true;
                 if (GetIgnoreLayerCollision(c->gameObject()->layer, d->gameObject()->layer)) return true;
-                if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), gb->GetTransform()))
+                if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
+                                  gb->GetTransform()))
                     found.emplace_back(c, d);
                 return true;
             });
@@ -859,26 +895,40 @@ void Physics2DWorld::FillCollision(const Pair& p, const Vector2& velA, const Vec
 
 void Physics2DWorld::Send(Collider2D* self, Collider2D* other, Rigidbody2D* rb, int kind, bool trigger,
                           const Collision2D* col) {
-    GameObject* objects[2] = {self->gameObject(), rb && rb->gameObject() != self->gameObject() ? rb->gameObject() : nullptr};
+    GameObject* objects[2] = {self->gameObject(),
+                              rb && rb->gameObject() != self->gameObject() ? rb->gameObject() : nullptr};
     for (GameObject* g : objects) {
         if (!g) continue;
         const auto& comps = g->components();
         for (size_t i = 0; i < comps.size(); ++i) {
-            // A collider destroyed by an earlier handler gets no more enters or stays.
-            if (kind != kExit && (!self->IsAlive() || !other->IsAlive())) return;
+            // A collider destroyed by an earlier handler hears no more stays. An enter
+            // that has begun reaches the whole side, which then hears the exit too.
+            if (kind == kStay && (!self->IsAlive() || !other->IsAlive())) return;
             Component* c = comps[i].get();
             if (!c->IsAlive()) continue;
             if (trigger) {
                 switch (kind) {
-                    case kEnter: Scene::GuardCall(c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); }); break;
-                    case kStay: Scene::GuardCall(c, "OnTriggerStay2D", [&] { c->OnTriggerStay2D(other); }); break;
-                    default: Scene::GuardCall(c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); }); break;
+                    case kEnter:
+                        Scene::GuardCall(c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
+                        break;
+                    case kStay:
+                        Scene::GuardCall(c, "OnTriggerStay2D", [&] { c->OnTriggerStay2D(other); });
+                        break;
+                    default:
+                        Scene::GuardCall(c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
+                        break;
                 }
             } else {
                 switch (kind) {
-                    case kEnter: Scene::GuardCall(c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(*col); }); break;
-                    case kStay: Scene::GuardCall(c, "OnCollisionStay2D", [&] { c->OnCollisionStay2D(*col); }); break;
-                    default: Scene::GuardCall(c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(*col); }); break;
+                    case kEnter:
+                        Scene::GuardCall(c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(*col); });
+                        break;
+                    case kStay:
+                        Scene::GuardCall(c, "OnCollisionStay2D", [&] { c->OnCollisionStay2D(*col); });
+                        break;
+                    default:
+                        Scene::GuardCall(c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(*col); });
+                        break;
                 }
             }
         }
@@ -922,7 +972,9 @@ void Physics2DWorld::DeliverEnter(const Event& e) {
 
 void Physics2DWorld::DeliverExit(const Event& e) {
     auto live = [](Rigidbody2D* rb) { return rb && rb->IsAlive() ? rb : nullptr; };
-    auto vel = [](Rigidbody2D* rb) { return rb && rb->rt_->body ? V(rb->rt_->body->GetLinearVelocity()) : Vector2(0, 0); };
+    auto vel = [](Rigidbody2D* rb) {
+        return rb && rb->rt_->body ? V(rb->rt_->body->GetLinearVelocity()) : Vector2(0, 0);
+    };
     Collision2D& ca = scratchA_;
     Collision2D& cb = scratchB_;
     ca.collider = cb.otherCollider = e.b;
@@ -945,7 +997,8 @@ bool Physics2DWorld::HasListener(Collider2D* c) const {
     r.listenerStep = step_;
     r.listener = true;
     const Rigidbody2D* rb = r.attached;
-    const GameObject* objects[2] = {c->gameObject(), rb && rb->gameObject() != c->gameObject() ? rb->gameObject() : nullptr};
+    const GameObject* objects[2] = {c->gameObject(),
+                                    rb && rb->gameObject() != c->gameObject() ? rb->gameObject() : nullptr};
     for (const GameObject* g : objects) {
         if (!g) continue;
         for (const auto& comp : g->components()) {
@@ -960,8 +1013,8 @@ void Physics2DWorld::DeliverStays() {
     auto awake = [](const Collider2D* c) { return c->rt_->body && c->rt_->body->IsAwake(); };
     scratchKeys_.clear();
     for (auto& [key, p] : pairs_)
-        if (p.enteredStep != step_ && !p.held && (p.contacts > 0 || p.manual) && (p.manual || awake(p.a) || awake(p.b)) &&
-            (HasListener(p.a) || HasListener(p.b)))
+        if (p.enteredStep != step_ && !p.held && (p.contacts > 0 || p.manual) &&
+            (p.manual || awake(p.a) || awake(p.b)) && (HasListener(p.a) || HasListener(p.b)))
             scratchKeys_.push_back(key);
     delivering_ = true;
     for (uint64_t key : scratchKeys_) {
@@ -984,8 +1037,8 @@ void Physics2DWorld::DeliverStays() {
 // ---- queries ----
 
 bool Physics2DWorld::Accept(const Collider2D* c, int layerMask) const {
-    return c && c->IsAlive() && c->rt_->registered && LayerMask::Contains(layerMask, c->gameObject()->layer) &&
-           (queriesHitTriggers || !c->isTrigger_);
+    return c && c->IsAlive() && c->rt_->registered &&
+           LayerMask::Contains(layerMask, c->gameObject()->layer) && (queriesHitTriggers || !c->isTrigger_);
 }
 
 void Physics2DWorld::SortByDepth(std::vector<Collider2D*>& v) const {
@@ -1012,7 +1065,8 @@ std::vector<Collider2D*> Physics2DWorld::PointHits(const Vector2& point, int lay
     box.upperBound = B(point + Vector2(1e-4f));
     QueryCallback query([&](b2Fixture* f) {
         Collider2D* c = ColliderOf(f);
-        if (Accept(c, layerMask) && f->TestPoint(B(point)) && std::find(out.begin(), out.end(), c) == out.end())
+        if (Accept(c, layerMask) && f->TestPoint(B(point)) &&
+            std::find(out.begin(), out.end(), c) == out.end())
             out.push_back(c);
         return true;
     });
@@ -1021,7 +1075,8 @@ std::vector<Collider2D*> Physics2DWorld::PointHits(const Vector2& point, int lay
     return out;
 }
 
-std::vector<Collider2D*> Physics2DWorld::OverlapCircleAll(const Vector2& center, float radius, int layerMask) {
+std::vector<Collider2D*> Physics2DWorld::OverlapCircleAll(const Vector2& center, float radius,
+                                                          int layerMask) {
     SyncTransforms();
     std::vector<Collider2D*> out;
     if (!Finite(center) || !std::isfinite(radius)) return out;
@@ -1048,7 +1103,8 @@ std::vector<Collider2D*> Physics2DWorld::OverlapCircleAll(const Vector2& center,
 
 namespace {
 
-RaycastHit2D MakeHit(Collider2D* c, const Vector2& point, const Vector2& normal, float distance, float fraction) {
+RaycastHit2D MakeHit(Collider2D* c, const Vector2& point, const Vector2& normal, float distance,
+                     float fraction) {
     RaycastHit2D h;
     h.collider = c;
     h.point = point;
@@ -1071,14 +1127,15 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
     });
     hits.clear();
     for (auto& [z, h] : keyed)
-        if (std::none_of(hits.begin(), hits.end(), [&](const RaycastHit2D& o) { return o.collider == h.collider; }))
+        if (std::none_of(hits.begin(), hits.end(),
+                         [&](const RaycastHit2D& o) { return o.collider == h.collider; }))
             hits.push_back(h);
 }
 
 }  // namespace
 
-std::vector<RaycastHit2D> Physics2DWorld::RaycastAll(const Vector2& origin, const Vector2& direction, float distance,
-                                                     int layerMask) {
+std::vector<RaycastHit2D> Physics2DWorld::RaycastAll(const Vector2& origin, const Vector2& direction,
+                                                     float distance, int layerMask) {
     SyncTransforms();
     std::vector<RaycastHit2D> out;
     Vector2 d = Normalized(direction);
@@ -1088,39 +1145,42 @@ std::vector<RaycastHit2D> Physics2DWorld::RaycastAll(const Vector2& origin, cons
         for (Collider2D* c : PointHits(origin, layerMask)) out.push_back(MakeHit(c, origin, -d, 0, 0));
     if (len > 1e-6f) {
         b2Vec2 p1 = B(origin);
-        RayCallback ray([&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
-            Collider2D* c = ColliderOf(f);
-            if (!Accept(c, layerMask)) return -1;
-            Vector2 pt = V(point);
-            Vector2 n = V(normal);
-            float dist = fraction * len;
-            if (len > 100) {
-                // Far casts lose float precision: cast again just past the hit.
-                b2RayCastInput in{p1, B(origin + d * (dist + 1)), 1};
-                b2RayCastOutput o;
-                if (f->RayCast(&o, in, 0)) {
-                    dist = o.fraction * (dist + 1);
-                    pt = origin + d * dist;
-                    n = V(o.normal);
+        RayCallback ray(
+            [&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
+                Collider2D* c = ColliderOf(f);
+                if (!Accept(c, layerMask)) return -1;
+                Vector2 pt = V(point);
+                Vector2 n = V(normal);
+                float dist = fraction * len;
+                if (len > 100) {
+                    // Far casts lose float precision: cast again just past the hit.
+                    b2RayCastInput in{p1, B(origin + d * (dist + 1)), 1};
+                    b2RayCastOutput o;
+                    if (f->RayCast(&o, in, 0)) {
+                        dist = o.fraction * (dist + 1);
+                        pt = origin + d * dist;
+                        n = V(o.normal);
+                    }
                 }
-            }
-            out.push_back(MakeHit(c, pt, n, dist, len > 0 ? dist / len : 0));
-            return 1;
-        });
+                out.push_back(MakeHit(c, pt, n, dist, len > 0 ? dist / len : 0));
+                return 1;
+            });
         world_->RayCast(&ray, p1, B(origin + d * len));
     }
     SortHits(out);
     return out;
 }
 
-RaycastHit2D Physics2DWorld::Raycast(const Vector2& origin, const Vector2& direction, float distance, int layerMask) {
+RaycastHit2D Physics2DWorld::Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                     int layerMask) {
     auto hits = RaycastAll(origin, direction, distance, layerMask);
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
 // A 2D collider lies in the plane z = its object's z: the 3D ray hits it where it
 // crosses that plane inside the shape.
-std::vector<RaycastHit2D> Physics2DWorld::GetRayIntersectionAll(const Ray& ray, float distance, int layerMask) {
+std::vector<RaycastHit2D> Physics2DWorld::GetRayIntersectionAll(const Ray& ray, float distance,
+                                                                int layerMask) {
     SyncTransforms();
     std::vector<RaycastHit2D> out;
     const Vector3 o = ray.origin;

@@ -27,7 +27,7 @@ class Collider2D;
 class Joint2D;
 
 class Physics2DWorld : public EngineSystem {
-public:
+  public:
     explicit Physics2DWorld(Engine& engine);
     ~Physics2DWorld() override;
     Physics2DWorld(const Physics2DWorld&) = delete;
@@ -53,7 +53,8 @@ public:
     void SyncTransforms();
 
     RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance, int layerMask);
-    std::vector<RaycastHit2D> RaycastAll(const Vector2& origin, const Vector2& direction, float distance, int layerMask);
+    std::vector<RaycastHit2D> RaycastAll(const Vector2& origin, const Vector2& direction, float distance,
+                                         int layerMask);
     std::vector<RaycastHit2D> GetRayIntersectionAll(const Ray& ray, float distance, int layerMask);
     // Nearest z first, then the collider made first.
     std::vector<Collider2D*> OverlapPointAll(const Vector2& point, int layerMask);
@@ -78,7 +79,7 @@ public:
     void RemoveJoint(Joint2D* j);
     void RebuildJoint(Joint2D* j);
 
-private:
+  private:
     class Listener;
     enum class EndMode { Normal, Held, Silent };
     struct Pair {
@@ -114,7 +115,8 @@ private:
     void DeliverExit(const Event& e);
     void DeliverStays();
     bool HasListener(Collider2D* c) const;  // cached per step
-    void Send(Collider2D* self, Collider2D* other, Rigidbody2D* rb, int kind, bool trigger, const Collision2D* col);
+    void Send(Collider2D* self, Collider2D* other, Rigidbody2D* rb, int kind, bool trigger,
+              const Collision2D* col);
     void FillCollision(const Pair& p, const Vector2& velA, const Vector2& velB);
     void UpdateManualPairs();
     static bool Dynamic(const Collider2D* c);

@@ -8,14 +8,14 @@
 namespace engine {
 
 class PolygonCollider2D : public Collider2D {
-public:
+  public:
     const std::vector<Vector2>& points() const { return points_; }
     void SetPoints(std::vector<Vector2> points);
 
-protected:
+  protected:
     void BuildShapes(const Affine2& m, ShapeBuilder2D& out) const override;
 
-private:
+  private:
     std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 

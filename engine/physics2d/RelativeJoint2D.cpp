@@ -3,13 +3,19 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Transform.h"
 
 namespace engine {
 
 namespace {
-b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
+b2Vec2 B(const Vector2& v) {
+    return {v.x, v.y};
+}
+float Factor(float s) {
+    return std::isfinite(s) ? std::clamp(s, 0.f, 1.f) : 0.3f;
+}
 }  // namespace
 
 void RelativeJoint2D::SetLinearOffset(const Vector2& o) {
@@ -36,7 +42,7 @@ void RelativeJoint2D::SetMaxTorque(float t) {
 
 void RelativeJoint2D::SetCorrectionScale(float s) {
     correctionScale_ = s;
-    if (auto* j = static_cast<b2MotorJoint*>(joint())) j->SetCorrectionFactor(std::clamp(s, 0.f, 1.f));
+    if (auto* j = static_cast<b2MotorJoint*>(joint())) j->SetCorrectionFactor(Factor(s));
 }
 
 b2Joint* RelativeJoint2D::Build(b2World& world, b2Body* a, b2Body* b) {
@@ -56,7 +62,7 @@ b2Joint* RelativeJoint2D::Build(b2World& world, b2Body* a, b2Body* b) {
     d.angularOffset = angularOffset_ * Mathf::Deg2Rad;
     d.maxForce = std::max(0.f, maxForce_);
     d.maxTorque = std::max(0.f, maxTorque_);
-    d.correctionFactor = std::clamp(correctionScale_, 0.f, 1.f);
+    d.correctionFactor = Factor(correctionScale_);
     d.collideConnected = enableCollision_;
     return world.CreateJoint(&d);
 }

@@ -8,7 +8,7 @@
 namespace engine {
 
 class RelativeJoint2D : public Joint2D {
-public:
+  public:
     Vector2 linearOffset() const { return linearOffset_; }
     void SetLinearOffset(const Vector2& o);
     float angularOffset() const { return angularOffset_; }
@@ -22,10 +22,10 @@ public:
     float correctionScale() const { return correctionScale_; }
     void SetCorrectionScale(float s);
 
-protected:
+  protected:
     b2Joint* Build(b2World& world, b2Body* a, b2Body* b) override;
 
-private:
+  private:
     Vector2 linearOffset_{0, 0};
     float angularOffset_ = 0;
     bool autoConfigureOffset_ = true;

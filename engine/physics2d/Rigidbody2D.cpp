@@ -10,9 +10,15 @@
 namespace engine {
 
 namespace {
-Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
-b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
-bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+Vector2 V(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+b2Vec2 B(const Vector2& v) {
+    return {v.x, v.y};
+}
+bool Finite(const Vector2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 }  // namespace
 
 void Rigidbody2D::OnEnable() {
@@ -23,7 +29,9 @@ void Rigidbody2D::OnDisable() {
     if (auto* w = Physics2DWorld::Existing()) w->RemoveBody(this);
 }
 
-void Rigidbody2D::OnMarkedDestroyed() { OnDisable(); }
+void Rigidbody2D::OnMarkedDestroyed() {
+    OnDisable();
+}
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     if (t == bodyType_) return;
@@ -74,7 +82,9 @@ void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D m) {
     if (rt_->body) rt_->body->SetBullet(m == CollisionDetectionMode2D::Continuous);
 }
 
-Vector2 Rigidbody2D::velocity() const { return rt_->body ? V(rt_->body->GetLinearVelocity()) : rt_->velocity; }
+Vector2 Rigidbody2D::velocity() const {
+    return rt_->body ? V(rt_->body->GetLinearVelocity()) : rt_->velocity;
+}
 
 void Rigidbody2D::SetVelocity(const Vector2& v) {
     if (!Finite(v)) return;
@@ -112,7 +122,8 @@ void Rigidbody2D::SetPosition(const Vector2& p) {
 }
 
 float Rigidbody2D::rotation() const {
-    return (rt_->body ? rt_->body->GetAngle() : Physics2DWorld::Angle2D(transform()->rotation())) * Mathf::Rad2Deg;
+    return (rt_->body ? rt_->body->GetAngle() : Physics2DWorld::Angle2D(transform()->rotation())) *
+           Mathf::Rad2Deg;
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
@@ -125,9 +136,13 @@ void Rigidbody2D::SetRotation(float degrees) {
     }
 }
 
-Vector2 Rigidbody2D::centerOfMass() const { return rt_->body ? V(rt_->body->GetLocalCenter()) : Vector2(0, 0); }
+Vector2 Rigidbody2D::centerOfMass() const {
+    return rt_->body ? V(rt_->body->GetLocalCenter()) : Vector2(0, 0);
+}
 
-Vector2 Rigidbody2D::worldCenterOfMass() const { return rt_->body ? V(rt_->body->GetWorldCenter()) : position(); }
+Vector2 Rigidbody2D::worldCenterOfMass() const {
+    return rt_->body ? V(rt_->body->GetWorldCenter()) : position();
+}
 
 float Rigidbody2D::inertia() const {
     if (!rt_->body) return 0;
@@ -198,7 +213,9 @@ Vector2 Rigidbody2D::GetPointVelocity(const Vector2& worldPoint) const {
     return rt_->body ? V(rt_->body->GetLinearVelocityFromWorldPoint(B(worldPoint))) : Vector2(0, 0);
 }
 
-bool Rigidbody2D::IsAwake() const { return rt_->body && rt_->body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return rt_->body && rt_->body->IsAwake();
+}
 
 void Rigidbody2D::Sleep() {
     if (rt_->body) rt_->body->SetAwake(false);

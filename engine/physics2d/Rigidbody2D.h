@@ -37,7 +37,7 @@ enum RigidbodyConstraints2D : int {
 };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     Rigidbody2D() = default;
     Rigidbody2D(const Rigidbody2D&) = default;  // settings only: the copy gets its own body
 
@@ -61,7 +61,9 @@ public:
     int constraints() const { return constraints_; }
     void SetConstraints(int c);
     bool freezeRotation() const { return (constraints_ & kFreezeRotation) != 0; }
-    void SetFreezeRotation(bool on) { SetConstraints(on ? constraints_ | kFreezeRotation : constraints_ & ~kFreezeRotation); }
+    void SetFreezeRotation(bool on) {
+        SetConstraints(on ? constraints_ | kFreezeRotation : constraints_ & ~kFreezeRotation);
+    }
     // A body that is not simulated leaves the world: no contacts, no queries.
     bool simulated() const { return simulated_; }
     void SetSimulated(bool on);
@@ -89,10 +91,11 @@ public:
 
     void AddForce(const Vector2& force, ForceMode2D mode = ForceMode2D::Force);
     void AddRelativeForce(const Vector2& force, ForceMode2D mode = ForceMode2D::Force);
-    void AddForceAtPosition(const Vector2& force, const Vector2& position, ForceMode2D mode = ForceMode2D::Force);
+    void AddForceAtPosition(const Vector2& force, const Vector2& position,
+                            ForceMode2D mode = ForceMode2D::Force);
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
 
-    Vector2 GetPoint(const Vector2& worldPoint) const;       // world -> body frame
+    Vector2 GetPoint(const Vector2& worldPoint) const;          // world -> body frame
     Vector2 GetRelativePoint(const Vector2& localPoint) const;  // body frame -> world
     Vector2 GetVector(const Vector2& worldVector) const;
     Vector2 GetRelativeVector(const Vector2& localVector) const;
@@ -106,7 +109,7 @@ public:
     // Engine-internal.
     b2Body* body() const { return rt_->body; }
 
-private:
+  private:
     friend class Physics2DWorld;
     struct Pose {
         Vector3 position{0, 0, 0};

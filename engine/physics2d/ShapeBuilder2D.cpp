@@ -7,9 +7,13 @@ namespace engine {
 
 namespace {
 
-float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
+float Cross(const Vector2& a, const Vector2& b) {
+    return a.x * b.y - a.y * b.x;
+}
 
-bool Finite(const Vector2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(const Vector2& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 float SignedArea(const std::vector<Vector2>& p) {
     float a = 0;
@@ -47,7 +51,8 @@ std::vector<Vector2> Clean(std::span<const Vector2> in) {
 
 // Monotone chain; counter-clockwise, collinear points dropped.
 std::vector<Vector2> Hull(std::vector<Vector2> p) {
-    std::sort(p.begin(), p.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(p.begin(), p.end(),
+              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (p.size() < 3) return p;
     std::vector<Vector2> h(2 * p.size());
     size_t k = 0;

@@ -23,7 +23,7 @@ struct Affine2 {
 };
 
 class ShapeBuilder2D {
-public:
+  public:
     using Shape = std::variant<b2CircleShape, b2PolygonShape, b2EdgeShape>;
 
     void AddCircle(const Vector2& center, float radius);
@@ -39,7 +39,7 @@ public:
     static constexpr float kMinArea = 1e-5f;
     static constexpr float kMinRadius = 1e-4f;
 
-private:
+  private:
     bool AddConvex(std::span<const Vector2> points);
     std::vector<Shape> shapes_;
     int skipped_ = 0;

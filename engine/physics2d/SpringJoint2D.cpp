@@ -11,8 +11,12 @@
 namespace engine {
 
 namespace {
-b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
-float Length(float d) { return std::isfinite(d) ? std::max(d, b2_linearSlop) : b2_linearSlop; }
+b2Vec2 B(const Vector2& v) {
+    return {v.x, v.y};
+}
+float Length(float d) {
+    return std::isfinite(d) ? std::max(d, b2_linearSlop) : b2_linearSlop;
+}
 }  // namespace
 
 void SpringJoint2D::SetDistance(float d) {
@@ -48,7 +52,8 @@ void SpringJoint2D::Refresh() {
     auto* j = static_cast<b2DistanceJoint*>(joint());
     if (!j) return;
     float k = 0, d = 0;
-    if (frequency_ > 0) b2LinearStiffness(k, d, frequency_, std::max(0.f, dampingRatio_), j->GetBodyA(), j->GetBodyB());
+    if (frequency_ > 0)
+        b2LinearStiffness(k, d, frequency_, std::max(0.f, dampingRatio_), j->GetBodyA(), j->GetBodyB());
     j->SetStiffness(k);
     j->SetDamping(d);
 }

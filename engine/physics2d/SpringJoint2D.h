@@ -8,7 +8,7 @@
 namespace engine {
 
 class SpringJoint2D : public AnchoredJoint2D {
-public:
+  public:
     SpringJoint2D() { autoConfigureConnectedAnchor_ = false; }
 
     float distance() const { return distance_; }
@@ -20,11 +20,11 @@ public:
     float frequency() const { return frequency_; }
     void SetFrequency(float hz);
 
-protected:
+  protected:
     b2Joint* Build(b2World& world, b2Body* a, b2Body* b) override;
     void Refresh() override;
 
-private:
+  private:
     void ApplyLimits();
     float distance_ = 1;
     bool autoConfigureDistance_ = true;

@@ -3,13 +3,16 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Transform.h"
 
 namespace engine {
 
 namespace {
-b2Vec2 B(const Vector2& v) { return {v.x, v.y}; }
+b2Vec2 B(const Vector2& v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 void TargetJoint2D::SetAnchor(const Vector2& a) {
@@ -18,6 +21,7 @@ void TargetJoint2D::SetAnchor(const Vector2& a) {
 }
 
 void TargetJoint2D::SetTarget(const Vector2& t) {
+    if (!std::isfinite(t.x) || !std::isfinite(t.y)) return;
     target_ = t;
     autoConfigureTarget_ = false;
     if (auto* j = static_cast<b2MouseJoint*>(joint())) j->SetTarget(B(t));
@@ -42,7 +46,8 @@ void TargetJoint2D::Refresh() {
     auto* j = static_cast<b2MouseJoint*>(joint());
     if (!j) return;
     float k = 0, d = 0;
-    b2LinearStiffness(k, d, std::max(0.f, frequency_), std::max(0.f, dampingRatio_), j->GetBodyA(), j->GetBodyB());
+    b2LinearStiffness(k, d, std::max(0.f, frequency_), std::max(0.f, dampingRatio_), j->GetBodyA(),
+                      j->GetBodyB());
     j->SetStiffness(k);
     j->SetDamping(d);
 }

@@ -7,7 +7,7 @@
 namespace engine {
 
 class TargetJoint2D : public Joint2D {
-public:
+  public:
     Vector2 anchor() const { return anchor_; }
     void SetAnchor(const Vector2& a);
     Vector2 target() const { return target_; }
@@ -21,11 +21,11 @@ public:
     float frequency() const { return frequency_; }
     void SetFrequency(float hz);
 
-protected:
+  protected:
     b2Joint* Build(b2World& world, b2Body* a, b2Body* b) override;
     void Refresh() override;
 
-private:
+  private:
     Vector2 anchor_{0, 0};
     Vector2 target_{0, 0};
     bool autoConfigureTarget_ = true;

@@ -12,7 +12,7 @@ using testsupport::Recorder;
 namespace {
 
 class Callbacks2DTest : public Physics2DTest {
-protected:
+  protected:
     // A static trigger zone (no body) of the given size.
     BoxCollider2D* Zone(Vector2 pos, Vector2 size, const std::string& tag = "Water") {
         auto* go = Make("Zone", pos);
@@ -212,7 +212,8 @@ TEST_F(Callbacks2DTest, GrowingAColliderKeepsItsTouchGoing) {
     EXPECT_EQ(rec->events, std::vector<std::string>{"TriggerEnter:Zone"});
     zone->SetIsTrigger(false);  // turned into a solid: one kind ends, the other starts
     Steps(1);
-    EXPECT_EQ(rec->events, (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone", "CollisionEnter:Zone"}));
+    EXPECT_EQ(rec->events,
+              (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone", "CollisionEnter:Zone"}));
 }
 
 TEST_F(Callbacks2DTest, SwitchingBodyTypeInsideAStaticTriggerKeepsTheTouch) {

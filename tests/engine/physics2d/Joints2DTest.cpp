@@ -13,7 +13,7 @@ using testsupport::Physics2DTest;
 namespace {
 
 class Joints2DTest : public Physics2DTest {
-protected:
+  protected:
     // A 2 x 0.2 bar lying along +x from the world origin, pinned there.
     HingeJoint2D* PinnedBar() {
         auto* bar = Make("Bar", {1, 0});
@@ -117,7 +117,8 @@ TEST_F(Joints2DTest, CopiedJointsTieTheCopiedBodies) {
     copy->SetActive(true);
     auto* copiedWeld = copy->transform()->Find("Part")->gameObject()->GetComponent<FixedJoint2D>();
     ASSERT_NE(copiedWeld, nullptr);
-    EXPECT_EQ(copiedWeld->connectedBody(), copy->transform()->Find("Post")->gameObject()->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(copiedWeld->connectedBody(),
+              copy->transform()->Find("Post")->gameObject()->GetComponent<Rigidbody2D>());
     Steps(30);
     auto* copiedPart = copiedWeld->attachedRigidbody();
     EXPECT_NEAR(copiedPart->position().x, 12, 0.01f);

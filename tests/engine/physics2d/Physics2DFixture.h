@@ -17,11 +17,12 @@
 namespace testsupport {
 
 class Physics2DTest : public EngineTest {
-protected:
+  protected:
     // n physics steps, one per frame.
     void Steps(int n = 1) { engine->StepFrames(n, engine::Time::fixedDeltaTime); }
 
-    engine::GameObject* Make(const std::string& name, engine::Vector2 pos, engine::Transform* parent = nullptr) {
+    engine::GameObject* Make(const std::string& name, engine::Vector2 pos,
+                             engine::Transform* parent = nullptr) {
         auto* go = engine::GameObject::Create(name, parent);
         go->transform()->localPosition = engine::Vector3(pos, 0);
         return go;
@@ -49,7 +50,10 @@ struct Recorder : engine::Component {
         events.push_back("CollisionEnter:" + c.gameObject()->name);
         collisions.push_back(c);
     }
-    void OnCollisionStay2D(const engine::Collision2D& c) override { ++stays; (void)c; }
+    void OnCollisionStay2D(const engine::Collision2D& c) override {
+        ++stays;
+        (void)c;
+    }
     void OnCollisionExit2D(const engine::Collision2D& c) override {
         events.push_back("CollisionExit:" + c.gameObject()->name);
     }
@@ -61,7 +65,9 @@ struct Recorder : engine::Component {
     void OnTriggerExit2D(engine::Collider2D* other) override {
         events.push_back("TriggerExit:" + other->gameObject()->name);
     }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
     std::vector<std::string> tags;
     int stays = 0;
 };

@@ -10,7 +10,7 @@ using testsupport::Physics2DTest;
 namespace {
 
 class Queries2DTest : public Physics2DTest {
-protected:
+  protected:
     BoxCollider2D* Box(const std::string& name, Vector3 pos, int layer = 0, Vector2 size = {1, 1}) {
         auto* go = Make(name, Vector2(pos));
         go->transform()->localPosition.z = pos.z;

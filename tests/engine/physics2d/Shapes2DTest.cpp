@@ -18,15 +18,16 @@ class Shapes2DTest : public Physics2DTest {};
 
 std::vector<Vector2> Ring(int n, float r) {
     std::vector<Vector2> p;
-    for (int i = 0; i < n; ++i) p.push_back(r * Vector2(std::cos(6.2831853f * i / n), std::sin(6.2831853f * i / n)));
+    for (int i = 0; i < n; ++i)
+        p.push_back(r * Vector2(std::cos(6.2831853f * i / n), std::sin(6.2831853f * i / n)));
     return p;
 }
 
 struct ShapeCase {
     const char* name;
     std::function<Collider2D*(GameObject*)> make;
-    int shapes;     // Box2D shapes built
-    bool warns;     // logged as degenerate
+    int shapes;  // Box2D shapes built
+    bool warns;  // logged as degenerate
 };
 
 class DegenerateShapes : public Shapes2DTest, public ::testing::WithParamInterface<ShapeCase> {};
@@ -52,71 +53,72 @@ TEST_P(DegenerateShapes, NeverReachBox2DAndAreLoggedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DegenerateShapes,
-    ::testing::Values(
-        ShapeCase{"BoxScaledToZero",
-                  [](GameObject* g) -> Collider2D* {
-                      g->transform()->localScale = Vector3(0, 0, 1);
-                      return g->AddComponent<BoxCollider2D>();
-                  },
-                  0, true},
-        ShapeCase{"BoxWithoutHeight",
-                  [](GameObject* g) -> Collider2D* {
-                      auto* b = g->AddComponent<BoxCollider2D>();
-                      b->SetSize({1, 0});
-                      return b;
-                  },
-                  0, true},
-        ShapeCase{"CircleOfRadiusZero",
-                  [](GameObject* g) -> Collider2D* {
-                      auto* c = g->AddComponent<CircleCollider2D>();
-                      c->SetRadius(0);
-                      return c;
-                  },
-                  0, true},
-        ShapeCase{"PolygonOfTwoPoints",
-                  [](GameObject* g) -> Collider2D* {
-                      auto* p = g->AddComponent<PolygonCollider2D>();
-                      p->SetPoints({{0, 0}, {1, 0}});
-                      return p;
-                  },
-                  0, true},
-        ShapeCase{"CollinearPolygon",
-                  [](GameObject* g) -> Collider2D* {
-                      auto* p = g->AddComponent<PolygonCollider2D>();
-                      p->SetPoints({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
-                      return p;
-                  },
-                  0, true},
-        ShapeCase{"TwelvePointPolygonIsSplit",
-                  [](GameObject* g) -> Collider2D* {
-                      auto* p = g->AddComponent<PolygonCollider2D>();
-                      p->SetPoints(Ring(12, 0.5f));
-                      return p;
-                  },
-                  2, false},
-        ShapeCase{"ConcavePolygonIsSplit",
-                  [](GameObject* g) -> Collider2D* {
-                      auto* p = g->AddComponent<PolygonCollider2D>();
-                      p->SetPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
-                      return p;
-                  },
-                  4, false},
-        ShapeCase{"EdgeOfZeroLength",
-                  [](GameObject* g) -> Collider2D* {
-                      auto* e = g->AddComponent<EdgeCollider2D>();
-                      e->SetPoints({{0, 0}, {0, 0}});
-                      return e;
-                  },
-                  0, true},
-        ShapeCase{"CapsuleOfZeroWidth",
-                  [](GameObject* g) -> Collider2D* {
-                      auto* c = g->AddComponent<CapsuleCollider2D>();
-                      c->SetSize({0, 1});
-                      return c;
-                  },
-                  0, true},
-        ShapeCase{"Capsule",
-                  [](GameObject* g) -> Collider2D* { return g->AddComponent<CapsuleCollider2D>(); }, 3, false}),
+    ::testing::Values(ShapeCase{"BoxScaledToZero",
+                                [](GameObject* g) -> Collider2D* {
+                                    g->transform()->localScale = Vector3(0, 0, 1);
+                                    return g->AddComponent<BoxCollider2D>();
+                                },
+                                0, true},
+                      ShapeCase{"BoxWithoutHeight",
+                                [](GameObject* g) -> Collider2D* {
+                                    auto* b = g->AddComponent<BoxCollider2D>();
+                                    b->SetSize({1, 0});
+                                    return b;
+                                },
+                                0, true},
+                      ShapeCase{"CircleOfRadiusZero",
+                                [](GameObject* g) -> Collider2D* {
+                                    auto* c = g->AddComponent<CircleCollider2D>();
+                                    c->SetRadius(0);
+                                    return c;
+                                },
+                                0, true},
+                      ShapeCase{"PolygonOfTwoPoints",
+                                [](GameObject* g) -> Collider2D* {
+                                    auto* p = g->AddComponent<PolygonCollider2D>();
+                                    p->SetPoints({{0, 0}, {1, 0}});
+                                    return p;
+                                },
+                                0, true},
+                      ShapeCase{"CollinearPolygon",
+                                [](GameObject* g) -> Collider2D* {
+                                    auto* p = g->AddComponent<PolygonCollider2D>();
+                                    p->SetPoints({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+                                    return p;
+                                },
+                                0, true},
+                      ShapeCase{"TwelvePointPolygonIsSplit",
+                                [](GameObject* g) -> Collider2D* {
+                                    auto* p = g->AddComponent<PolygonCollider2D>();
+                                    p->SetPoints(Ring(12, 0.5f));
+                                    return p;
+                                },
+                                2, false},
+                      ShapeCase{"ConcavePolygonIsSplit",
+                                [](GameObject* g) -> Collider2D* {
+                                    auto* p = g->AddComponent<PolygonCollider2D>();
+                                    p->SetPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+                                    return p;
+                                },
+                                4, false},
+                      ShapeCase{"EdgeOfZeroLength",
+                                [](GameObject* g) -> Collider2D* {
+                                    auto* e = g->AddComponent<EdgeCollider2D>();
+                                    e->SetPoints({{0, 0}, {0, 0}});
+                                    return e;
+                                },
+                                0, true},
+                      ShapeCase{"CapsuleOfZeroWidth",
+                                [](GameObject* g) -> Collider2D* {
+                                    auto* c = g->AddComponent<CapsuleCollider2D>();
+                                    c->SetSize({0, 1});
+                                    return c;
+                                },
+                                0, true},
+                      ShapeCase{
+                          "Capsule",
+                          [](GameObject* g) -> Collider2D* { return g->AddComponent<CapsuleCollider2D>(); },
+                          3, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Shapes2DTest, ConcavePolygonKeepsItsNotch) {
