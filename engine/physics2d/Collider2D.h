@@ -9,7 +9,10 @@
 // object: OnCollisionEnter2D/Stay2D/Exit2D and OnTriggerEnter2D/Stay2D/Exit2D
 // (a trigger pair, kinematic and static ones included, gives trigger callbacks
 // to both sides). Disabling or destroying a collider raises the exits at once;
-// a destroyed collider drops out of queries and callbacks at once.
+// a destroyed collider drops out of queries and callbacks at once. Resizing or
+// rescaling keeps its touches going; moving it to another body (re-parenting,
+// adding or removing a Rigidbody2D above it) ends them, and they begin again
+// for the new listeners after the next step.
 #include <string>
 #include <vector>
 
