@@ -5,8 +5,9 @@
 // would be degenerate (scaled to zero, no area, too few points) is left out and
 // logged once, never handed to Box2D.
 //
-// Callbacks go to every component of the collider's object and of its body's
-// object: OnCollisionEnter2D/Stay2D/Exit2D and OnTriggerEnter2D/Stay2D/Exit2D
+// Callbacks go to every live component of the collider's object and of its
+// body's object, disabled ones too (they may switch themselves on in response):
+// OnCollisionEnter2D/Stay2D/Exit2D and OnTriggerEnter2D/Stay2D/Exit2D
 // (a trigger pair, kinematic and static ones included, gives trigger callbacks
 // to both sides). Disabling or destroying a collider raises the exits at once;
 // a destroyed collider drops out of queries and callbacks at once. Resizing or
