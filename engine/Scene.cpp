@@ -391,8 +391,13 @@ void Scene::MarkDestroyed(GameObject* go) {
     if (!go->IsAlive()) return;
     go->MarkDead();
     deadObjects_.push_back(go);
-    for (auto& c : go->components_) MarkDestroyed(c.get());
-    for (auto* ch : go->transform()->children()) MarkDestroyed(ch->gameObject());
+    // Snapshots: OnMarkedDestroyed runs game code (trigger exits) that may add
+    // components or move children while we walk.
+    std::vector<Component*> comps;
+    for (auto& c : go->components_) comps.push_back(c.get());
+    for (auto* c : comps) MarkDestroyed(c);
+    auto kids = go->transform()->children();
+    for (auto* ch : kids) MarkDestroyed(ch->gameObject());
 }
 
 void Scene::FinishFrame() {
