@@ -415,7 +415,7 @@ void Scene::FinishFrame() {
         };
         for (auto* c : comps) finish(c);
         for (auto* go : objs)
-            for (auto& c : go->components_) finish(c.get());
+            for (size_t i = 0; i < go->components_.size(); ++i) finish(go->components_[i].get());
         // Free: scene lists first, then the memory.
         std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
         std::erase_if(startQueue_, [](Component* c) { return !c->IsAlive(); });
