@@ -74,6 +74,11 @@ GameObject* Scene::NewObject(std::string name) {
 }
 
 void Scene::ComponentAdded(Component* c) {
+    if (!c->gameObject()->IsAlive()) {
+        // Added to an object being destroyed: it dies with it, unseen.
+        c->MarkDead();
+        return;
+    }
     components_.push_back(c);
     if (buildDepth_ > 0) {
         awakeQueue_.push_back(c);
