@@ -1,0 +1,42 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+namespace {
+template <class F>
+void WalkGroups(const GameObject* obj, F&& fn) {
+    for (const GameObject* g = obj; g;) {
+        bool stop = false;
+        for (auto* cg : g->GetComponents<CanvasGroup>()) {
+            if (!cg->enabled()) continue;
+            fn(*cg);
+            stop = stop || cg->ignoreParentGroups;
+        }
+        if (stop) return;
+        Transform* p = g->transform()->parent();
+        g = p ? p->gameObject() : nullptr;
+    }
+}
+}  // namespace
+
+float CanvasGroup::GroupAlpha(const GameObject* obj) {
+    float a = 1;
+    WalkGroups(obj, [&](const CanvasGroup& g) { a *= g.alpha; });
+    return a;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject* obj) {
+    bool ok = true;
+    WalkGroups(obj, [&](const CanvasGroup& g) { ok = ok && g.interactable; });
+    return ok;
+}
+
+bool CanvasGroup::AllowsRaycasts(const GameObject* obj) {
+    bool ok = true;
+    WalkGroups(obj, [&](const CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Base of drawn UI elements. color is the element's own colour; tint is the
+// state colour a Selectable transition puts on top (the renderer multiplies
+// both, and the canvas groups' alpha). Only graphics with raycastTarget take pointers.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    Color tint = Color::White();
+
+    RectTransform* rectTransform() const;
+    Canvas* canvas() const;  // the nearest canvas above (or on) this object
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Base of layout groups: they place their active RectTransform children (not
+// those with LayoutElement.ignoreLayout) inside their own rectangle minus
+// padding. Children are anchored to the parent's top-left corner as they are placed.
+// Layouts are rebuilt every frame before pointer events and before drawing,
+// or at once with LayoutRebuilder::ForceRebuildLayoutImmediate.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+class RectTransform;
+
+struct RectOffset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    float horizontal() const { return left + right; }
+    float vertical() const { return top + bottom; }
+};
+
+class LayoutGroup : public Component {
+public:
+    RectOffset padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    virtual void SetLayout() = 0;
+    // The size the group wants for its children (ContentSizeFitter).
+    virtual Vector2 PreferredSize() = 0;
+    virtual Vector2 MinSize() { return PreferredSize(); }
+
+    std::vector<RectTransform*> RectChildren() const;
+    RectTransform* rectTransform() const;
+    void Awake() override;
+
+protected:
+    float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+    static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
+    static void SetChildAlongAxis(RectTransform* child, int axis, float pos);
+};
+
+}  // namespace engine

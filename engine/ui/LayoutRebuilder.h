@@ -1,0 +1,18 @@
+#pragma once
+// Layout rebuilds: size fitters, then layout groups, parents before children.
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class RectTransform;
+
+class LayoutRebuilder {
+public:
+    // Rebuilds the layouts of rt and everything under it now.
+    static void ForceRebuildLayoutImmediate(RectTransform* rt);
+    // Rebuilds the layouts on these objects (engine use).
+    static void Rebuild(std::vector<GameObject*> objects);
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/ui/LayoutUtility.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+const LayoutElement* Element(RectTransform* rt) {
+    auto* le = rt->gameObject()->GetComponent<LayoutElement>();
+    return le && le->enabled() ? le : nullptr;
+}
+LayoutGroup* Group(RectTransform* rt) {
+    auto* g = rt->gameObject()->GetComponent<LayoutGroup>();
+    return g && g->enabled() ? g : nullptr;
+}
+}  // namespace
+
+float LayoutUtility::GetMinSize(RectTransform* rt, int axis) {
+    if (const auto* le = Element(rt)) {
+        float v = axis == 0 ? le->minWidth : le->minHeight;
+        if (v >= 0) return v;
+    }
+    if (auto* g = Group(rt)) return g->MinSize()[axis];
+    return 0;
+}
+
+float LayoutUtility::GetPreferredSize(RectTransform* rt, int axis) {
+    float min = GetMinSize(rt, axis);
+    if (const auto* le = Element(rt)) {
+        float v = axis == 0 ? le->preferredWidth : le->preferredHeight;
+        if (v >= 0) return std::max(min, v);
+    }
+    if (auto* g = Group(rt)) return std::max(min, g->PreferredSize()[axis]);
+    if (auto* img = rt->gameObject()->GetComponent<Image>(); img && img->enabled())
+        return std::max(min, img->nativeSize()[axis]);
+    return min;
+}
+
+float LayoutUtility::GetFlexibleSize(RectTransform* rt, int axis) {
+    if (const auto* le = Element(rt)) {
+        float v = axis == 0 ? le->flexibleWidth : le->flexibleHeight;
+        if (v >= 0) return v;
+    }
+    return 0;
+}
+
+}  // namespace engine

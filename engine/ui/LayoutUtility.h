@@ -1,0 +1,15 @@
+#pragma once
+// Layout sizes of one rectangle: a LayoutElement's values where set, else a
+// layout group's own wanted size, else an image's sprite size (preferred), else 0.
+namespace engine {
+
+class RectTransform;
+
+class LayoutUtility {
+public:
+    static float GetMinSize(RectTransform* rt, int axis);
+    static float GetPreferredSize(RectTransform* rt, int axis);
+    static float GetFlexibleSize(RectTransform* rt, int axis);
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/ui/RectTransformUtility.h"
+
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Ray RectTransformUtility::ScreenRay(const Vector2& screen, const Camera* cam) {
+    if (cam) return cam->ScreenPointToRay({screen.x, screen.y, 0});
+    return Ray({screen.x, screen.y, -10000.f}, {0, 0, 1});
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rt, const Vector2& screen,
+                                                              const Camera* cam, Vector3& world) {
+    if (!rt || !rt->transform()) return false;
+    Transform* t = rt->transform();
+    Ray ray = ScreenRay(screen, cam);
+    Vector3 n = t->rotation() * kForward;
+    float denom = Dot(n, ray.direction);
+    if (std::fabs(denom) < 1e-6f) return false;
+    float d = Dot(t->position() - ray.origin, n) / denom;
+    if (d < 0) return false;
+    world = ray.GetPoint(d);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rt, const Vector2& screen,
+                                                              const Camera* cam, Vector2& local) {
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rt, screen, cam, world)) return false;
+    Matrix4x4 m = rt->transform()->localToWorldMatrix();
+    // A rectangle scaled to nothing can't be hit.
+    if (std::fabs(glm::determinant(m)) < 1e-20f) return false;
+    Vector3 p = Vector3(glm::inverse(m) * Vector4(world, 1.f));
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    local = {p.x, p.y};
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rt, const Vector2& screen,
+                                                        const Camera* cam) {
+    Vector2 local;
+    return ScreenPointToLocalPointInRectangle(rt, screen, cam, local) && rt->rect().Contains(local);
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, const Vector3& world) {
+    if (!cam) return {world.x, world.y};
+    Vector3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+bool RectTransformUtility::Overlaps(const RectTransform* a, const RectTransform* b) {
+    if (!a || !b) return false;
+    Vector3 ca[4], cb[4];
+    a->GetWorldCorners(ca);
+    b->GetWorldCorners(cb);
+    auto bounds = [](const Vector3* c, Vector2& lo, Vector2& hi) {
+        lo = hi = {c[0].x, c[0].y};
+        for (int i = 1; i < 4; ++i) {
+            lo = glm::min(lo, Vector2(c[i].x, c[i].y));
+            hi = glm::max(hi, Vector2(c[i].x, c[i].y));
+        }
+    };
+    Vector2 alo, ahi, blo, bhi;
+    bounds(ca, alo, ahi);
+    bounds(cb, blo, bhi);
+    return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+}
+
+}  // namespace engine

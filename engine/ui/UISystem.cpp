@@ -1,0 +1,170 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace engine {
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+    hook_ = engine_.AddHook(Phase::Render, [this] { UpdateCanvases(); });
+}
+
+UISystem::~UISystem() { engine_.RemoveHook(hook_); }
+
+UISystem* UISystem::Current() {
+    Engine* e = Engine::Current();
+    return e ? &e->System<UISystem>() : nullptr;
+}
+
+void UISystem::Register(Canvas* canvas) {
+    for (auto& c : canvases_)
+        if (c.get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+void UISystem::RegisterLayout(Component* layout) {
+    for (auto& l : layouts_)
+        if (l.get() == layout) return;
+    layouts_.emplace_back(layout);
+}
+
+void UISystem::UpdateCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::erase_if(layouts_, [](const Ref<Component>& c) { return !c; });
+    for (size_t i = 0; i < canvases_.size(); ++i)
+        if (Canvas* c = canvases_[i].get(); c && c->isActiveAndEnabled()) c->UpdatePlacement();
+    std::vector<GameObject*> objects;
+    for (auto& l : layouts_)
+        if (l && l->isActiveAndEnabled()) objects.push_back(l->gameObject());
+    LayoutRebuilder::Rebuild(objects);
+}
+
+namespace {
+
+// Sibling path from the scene root, for "later in the hierarchy" comparisons.
+std::vector<int> HierarchyKey(Transform* t, const std::unordered_map<const GameObject*, int>& rootIndex) {
+    std::vector<int> key;
+    for (; t; t = t->parent()) {
+        if (t->parent()) {
+            key.push_back(t->GetSiblingIndex());
+        } else {
+            auto it = rootIndex.find(t->gameObject());
+            key.push_back(it == rootIndex.end() ? 0 : it->second);
+        }
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+struct TreeState {
+    float alpha = 1;
+    bool blocks = true;
+    std::vector<RectTransform*> clips;
+};
+
+void Visit(Transform* t, const Transform* unitRoot, Canvas* unit, Camera* cam, TreeState st,
+           std::vector<UIDrawItem>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->IsAlive() || !go->activeInHierarchy()) return;
+    if (t != unitRoot)
+        if (auto* nested = go->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting) return;
+    for (auto* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) {
+            st.alpha = g->alpha;
+            st.blocks = g->blocksRaycasts;
+        } else {
+            st.alpha *= g->alpha;
+            st.blocks = st.blocks && g->blocksRaycasts;
+        }
+    }
+    for (auto* g : go->GetComponents<Graphic>())
+        if (g->enabled()) out.push_back({g, unit, cam, st.alpha, st.blocks, st.clips});
+    auto* mask = go->GetComponent<Mask>();
+    auto* mask2d = go->GetComponent<RectMask2D>();
+    if ((mask && mask->enabled()) || (mask2d && mask2d->enabled()))
+        if (auto* rt = go->GetComponent<RectTransform>()) st.clips.push_back(rt);
+    for (Transform* ch : t->children()) Visit(ch, unitRoot, unit, cam, st, out);
+}
+
+}  // namespace
+
+std::vector<Canvas*> UISystem::SortUnits() {
+    struct Unit {
+        Canvas* canvas;
+        bool overlay;
+        float distance;
+        std::vector<int> key;
+    };
+    std::unordered_map<const GameObject*, int> rootIndex;
+    if (Scene* s = Scene::Current()) {
+        auto roots = s->RootObjects();
+        for (size_t i = 0; i < roots.size(); ++i) rootIndex[roots[i]] = static_cast<int>(i);
+    }
+    std::vector<Unit> units;
+    for (auto& r : canvases_) {
+        Canvas* c = r.get();
+        if (!c || !c->isActiveAndEnabled() || !(c->isRootCanvas() || c->overrideSorting)) continue;
+        Camera* cam = c->eventCamera();
+        float d = cam ? Distance(cam->transform()->position(), c->transform()->position()) : 0.f;
+        units.push_back({c, c->isOverlay(), d, HierarchyKey(c->transform(), rootIndex)});
+    }
+    // Back to front.
+    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+        if (a.overlay != b.overlay) return !a.overlay;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (!a.overlay && a.distance != b.distance) return a.distance > b.distance;
+        return a.key < b.key;
+    });
+    std::vector<Canvas*> out;
+    for (auto& u : units) out.push_back(u.canvas);
+    return out;
+}
+
+std::vector<UIDrawItem> UISystem::DrawList() {
+    std::vector<UIDrawItem> items;
+    for (Canvas* c : SortUnits()) Visit(c->transform(), c->transform(), c, c->eventCamera(), TreeState{}, items);
+    return items;
+}
+
+std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen) {
+    std::vector<UIDrawItem> items = DrawList();
+    std::vector<RaycastResult> hits;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget || !it->blocksRaycasts) continue;
+        RectTransform* rt = g->rectTransform();
+        Vector2 local;
+        if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen, it->camera, local) ||
+            !rt->rect().Contains(local))
+            continue;
+        bool clipped = false;
+        for (RectTransform* clip : it->clips)
+            if (!RectTransformUtility::RectangleContainsScreenPoint(clip, screen, it->camera)) {
+                clipped = true;
+                break;
+            }
+        if (clipped) continue;
+        RaycastResult r;
+        r.gameObject = g->gameObject();
+        r.graphic = g;
+        r.camera = it->camera;
+        r.screenPosition = screen;
+        r.worldPosition = rt->transform()->TransformPoint({local.x, local.y, 0});
+        r.sortingOrder = it->canvas->sortingOrder;
+        hits.push_back(std::move(r));
+    }
+    return hits;
+}
+
+}  // namespace engine
