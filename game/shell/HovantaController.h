@@ -1,15 +1,17 @@
 #pragma once
 // The home-screen controller. For now only the members the toolkit reaches: the pause
 // flag, the running toy id, the connection state and the daily reset of item unlocks.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "game/toolkit/RegisteredSingleton.h"
 
 namespace game {
 
 class HovantaController : public RegisteredSingleton<HovantaController> {
-  public:
+public:
     static constexpr int kResetItemCount = 100;  // item indices 0..99 of each toy
 
     bool isGamePause = false;            // the global pause of the running toy
@@ -21,6 +23,11 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     // The daily reset: 0 under toy id + index for every catalogue toy and index 0..99
     // (keys with a mode text are kept), then the next reset at the coming midnight.
     void ResetItemSkinReward();
+
+    // used by the shell services
+    engine::Ref<engine::GameObject> PopupNoAds;  // the no-ads popup
+    // The connection test: reads reachability, sets isConnected and runs the matching callback.
+    void CheckConnectionGame(bool isShowPoppup, std::function<void()> ssCall, std::function<void()> errorCall);
 };
 
 }  // namespace game
