@@ -11,7 +11,7 @@
 namespace game {
 
 class HovantaController : public RegisteredSingleton<HovantaController> {
-public:
+  public:
     static constexpr int kResetItemCount = 100;  // item indices 0..99 of each toy
 
     bool isGamePause = false;            // the global pause of the running toy
