@@ -28,6 +28,13 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     engine::Ref<engine::GameObject> PopupNoAds;  // the no-ads popup
     // The connection test: reads reachability, sets isConnected and runs the matching callback.
     void CheckConnectionGame(bool isShowPoppup, std::function<void()> ssCall, std::function<void()> errorCall);
+
+    // used by the shell services: the settings popup and its buttons
+    engine::Ref<engine::GameObject> PopUpSetting;
+    void OnBtnSettingClick();
+    void OnBtnRateUsClick();  // the store page
+    void OnBtnQuitCLick();
+    void OnBtnPrivacyClick();
 };
 
 }  // namespace game
