@@ -2,10 +2,13 @@
 
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/sdk/Application.h"
+#include "game/shell/AdsController.h"
 #include "game/shell/FirebaseController.h"
 #include "game/toolkit/DataController.h"
+#include "game/toolkit/ToolHelper.h"
 
 namespace game {
 
@@ -47,6 +50,55 @@ void HovantaController::OnBtnPrivacyClick() {
         return;
     }
     engine::sdk::Application::OpenURL(url);
+}
+
+// used by the shell services: the daily fortune cookie.
+void HovantaController::CheckFortuneCookies() {
+    if (nameToySelect != "MENU") return;
+    auto* firebase = FirebaseController::Instance();
+    if (!firebase || !firebase->configAds.fortuneCookiesOn) return;
+    auto* data = DataController::Instance();
+    if (!data || !data->IsNewDay(data->gameData.fortuneCookiesDayReward)) return;
+    if (ToolHelper::ConvertToUnixTimeNow() - data->gameData.fortuneCookiesTimeStap <
+        firebase->configAds.TimeCheckforNextFortune)
+        return;
+    if (iconVdCookies) iconVdCookies->SetActive(true);
+    if (PopUpFortuneCookies) PopUpFortuneCookies->SetActive(true);
+    FirebaseController::FASetEvent("ads_showed", {{"source", "FortuneCookies"}});
+}
+
+void HovantaController::OnClickCloseFortuneCookies() {
+    if (PopUpFortuneCookies) PopUpFortuneCookies->SetActive(false);
+    // Saved with the next save.
+    if (auto* data = DataController::Instance())
+        data->gameData.fortuneCookiesTimeStap = ToolHelper::ConvertToUnixTimeNow();
+}
+
+void HovantaController::OnClickShowVideoFortuneCookies() {
+    auto* ads = AdsController::Instance();
+    if (!ads) return;
+    ads->ShowVideoReward(
+        "FortuneCookies",
+        [self = engine::Ref<HovantaController>(this)] {
+            if (self) self->RewardFortuneCookies();
+        },
+        nullptr, "ads_viewed");
+}
+
+void HovantaController::RewardFortuneCookies() {
+    if (PopUpFortuneCookies) PopUpFortuneCookies->SetActive(false);
+    auto* data = DataController::Instance();
+    if (data) data->gameData.fortuneCookiesTimeStap = ToolHelper::ConvertToUnixTimeNow();
+    if (PopUpCrackEnjoy) PopUpCrackEnjoy->SetActive(true);
+    if (data) data->SetNewDayRewardFortune();
+    auto* firebase = FirebaseController::Instance();
+    if (!firebase || firebase->fortuneCookiesDatas.empty()) {
+        engine::Debug::LogError("No fortune cookie messages");
+        return;
+    }
+    const auto& messages = firebase->fortuneCookiesDatas;
+    const auto& drawn = messages[engine::Random::Index(static_cast<int>(messages.size()))];
+    if (txtContentFortuneCookies) txtContentFortuneCookies->text = drawn.message;
 }
 
 }  // namespace game

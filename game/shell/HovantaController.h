@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ui/UIText.h"
 #include "game/toolkit/RegisteredSingleton.h"
 
 namespace game {
@@ -35,6 +36,19 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     void OnBtnRateUsClick();  // the store page
     void OnBtnQuitCLick();
     void OnBtnPrivacyClick();
+
+    // used by the shell services: the daily fortune cookie
+    engine::Ref<engine::GameObject> PopUpFortuneCookies;  // the offer
+    engine::Ref<engine::GameObject> PopUpCrackEnjoy;      // the crack popup's object
+    engine::Ref<engine::GameObject> iconVdCookies;        // the video icon on the open button
+    engine::Ref<engine::UIText> txtContentFortuneCookies;
+    // Shows the offer at home, when the feature is on, on a new day and once the interval
+    // since the last close or open has passed.
+    void CheckFortuneCookies();
+    void OnClickCloseFortuneCookies();
+    void OnClickShowVideoFortuneCookies();
+    // The video's reward: the crack popup with a random message; no more cookies today.
+    void RewardFortuneCookies();
 };
 
 }  // namespace game
