@@ -32,6 +32,29 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     bool isFirstOpen = false;                            // used by the ads layer
     void SetProgressLoading(float value, float timeDue, std::function<void()> callSuccess);  // used by the ads layer
     void OpenAdsConplete();                                                                  // used by the ads layer
+    // used by the shell services
+    // The connection test: reads reachability, sets isConnected and runs the matching callback.
+    void CheckConnectionGame(bool isShowPoppup, std::function<void()> ssCall, std::function<void()> errorCall);
+
+    // used by the shell services: the settings popup and its buttons
+    engine::Ref<engine::GameObject> PopUpSetting;
+    void OnBtnSettingClick();
+    void OnBtnRateUsClick();  // the store page
+    void OnBtnQuitCLick();
+    void OnBtnPrivacyClick();
+
+    // used by the shell services: the daily fortune cookie
+    engine::Ref<engine::GameObject> PopUpFortuneCookies;  // the offer
+    engine::Ref<engine::GameObject> PopUpCrackEnjoy;      // the crack popup's object
+    engine::Ref<engine::GameObject> iconVdCookies;        // the video icon on the open button
+    engine::Ref<engine::UIText> txtContentFortuneCookies;
+    // Shows the offer at home, when the feature is on, on a new day and once the interval
+    // since the last close or open has passed.
+    void CheckFortuneCookies();
+    void OnClickCloseFortuneCookies();
+    void OnClickShowVideoFortuneCookies();
+    // The video's reward: the crack popup with a random message; no more cookies today.
+    void RewardFortuneCookies();
 };
 
 }  // namespace game
