@@ -330,11 +330,22 @@ bool SimulatorSettings::LoadFile(const std::string& path, SimulatorSettings& out
         error = "cannot read " + path;
         return false;
     }
+    // Far deeper than any settings; the values under "firebase" are written out as text
+    // recursively, and a file nested thousands deep would run that off the stack.
+    constexpr int kMaxDepth = 100;
+    bool tooDeep = false;
     nlohmann::ordered_json json;
     try {
-        json = nlohmann::ordered_json::parse(in);
+        json = nlohmann::ordered_json::parse(in, [&](int depth, nlohmann::ordered_json::parse_event_t, Json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return true;
+        });
     } catch (const nlohmann::json::exception& e) {
         error = path + " is not valid JSON: " + e.what();
+        return false;
+    }
+    if (tooDeep) {
+        error = path + " is nested more than " + std::to_string(kMaxDepth) + " deep";
         return false;
     }
     return FromJson(json, out, error, warnings);

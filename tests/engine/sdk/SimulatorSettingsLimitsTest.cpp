@@ -1,17 +1,20 @@
-// Numbers in the simulators' settings file: a value its field can't hold fails the load
-// instead of being truncated, wrapped or converted out of range.
+// Limits of the simulators' settings file: a number its field can't hold, or a file nested
+// deeper than any settings, fails the load instead of being truncated, wrapped, converted out
+// of range or running the loader off the stack.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <string>
 
+#include "../StorageTempDir.h"
 #include "engine/sdk/SimulatorSettings.h"
 
 using engine::sdk::SimulatorSettings;
 using Json = nlohmann::ordered_json;
 
-TEST(SimulatorSettingsNumbers, ValuesTheFieldCannotHoldFailTheLoad) {
+TEST(SimulatorSettingsLimits, ValuesTheFieldCannotHoldFailTheLoad) {
     struct Case {
         const char* json;
         const char* path;  // named in the error
@@ -35,7 +38,7 @@ TEST(SimulatorSettingsNumbers, ValuesTheFieldCannotHoldFailTheLoad) {
     }
 }
 
-TEST(SimulatorSettingsNumbers, NumbersThatFitAreTaken) {
+TEST(SimulatorSettingsLimits, NumbersThatFitAreTaken) {
     SimulatorSettings s;
     std::string error;
     ASSERT_TRUE(SimulatorSettings::FromJson(Json::parse(R"({"seed": 4294967295,
@@ -49,4 +52,24 @@ TEST(SimulatorSettingsNumbers, NumbersThatFitAreTaken) {
     EXPECT_EQ(s.mediation.screenDensity, 2.5f);
     EXPECT_EQ(s.admob.rewarded.base.paidMicros, std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(s.android.torch.apiLevel, -3);
+}
+
+class SimulatorSettingsDepth : public StorageTest {
+protected:
+    bool Load(const std::string& text, std::string& error) {
+        const std::string file = (dir / "simulators.json").string();
+        std::ofstream(file) << text;
+        SimulatorSettings s;
+        return SimulatorSettings::LoadFile(file, s, error);
+    }
+    static std::string NestedValue(int depth) {
+        return R"({"firebase": {"values": {"k": )" + std::string(depth, '[') + std::string(depth, ']') + "}}}";
+    }
+};
+
+TEST_F(SimulatorSettingsDepth, DeeplyNestedFileIsRefused) {
+    std::string error;
+    EXPECT_TRUE(Load(NestedValue(50), error)) << error;
+    EXPECT_FALSE(Load(NestedValue(100000), error));  // overflowed the stack when its value was written out
+    EXPECT_NE(error.find("is nested more than 100 deep"), std::string::npos) << error;
 }
