@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/Json.h"
+
 namespace engine::sdk {
 
 namespace {
@@ -34,14 +36,14 @@ class Reader {
     const Json& At(const char* key) { return j_.at(key); }
     std::string Path(const char* key) const { return Where() + key; }
 
+    // As strict as the game's records: a fraction, a number out of range or a bool is no
+    // integer (nlohmann's get would truncate, wrap, or convert out of range undefined).
     template <class T>
     void Get(const char* key, T& out) {
         if (!Has(key)) return;
-        try {
-            out = j_.at(key).get<T>();
-        } catch (const nlohmann::json::exception&) {
-            throw BadSettings(Path(key) + " has the wrong type");
-        }
+        std::string error;
+        if (!engine::FromJson(j_.at(key), out, &error))
+            throw BadSettings(Path(key) + " has the wrong type (" + error + ")");
     }
     template <class E>
     void Enum(const char* key, E& out, bool (*parse)(const std::string&, E&)) {
@@ -328,11 +330,22 @@ bool SimulatorSettings::LoadFile(const std::string& path, SimulatorSettings& out
         error = "cannot read " + path;
         return false;
     }
+    // Far deeper than any settings; the values under "firebase" are written out as text
+    // recursively, and a file nested thousands deep would run that off the stack.
+    constexpr int kMaxDepth = 100;
+    bool tooDeep = false;
     nlohmann::ordered_json json;
     try {
-        json = nlohmann::ordered_json::parse(in);
+        json = nlohmann::ordered_json::parse(in, [&](int depth, nlohmann::ordered_json::parse_event_t, Json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return true;
+        });
     } catch (const nlohmann::json::exception& e) {
         error = path + " is not valid JSON: " + e.what();
+        return false;
+    }
+    if (tooDeep) {
+        error = path + " is nested more than " + std::to_string(kMaxDepth) + " deep";
         return false;
     }
     return FromJson(json, out, error, warnings);

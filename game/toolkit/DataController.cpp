@@ -31,7 +31,7 @@ engine::Coroutine DataController::CheckNewDay() {
 
 bool DataController::SaveData() {
     try {
-        const std::string text = Utils::XOROperator(engine::ToJsonText(gameData), KEY);
+        const std::string text = SaveText(gameData);
         return engine::Files::WriteAllTextAtomic(dataPath, text);  // logs its own failure
     } catch (const std::exception& e) {
         Debug::LogErrorf("DataController: cannot save ", dataPath.string(), ": ", e.what());
@@ -53,7 +53,7 @@ void DataController::LoadData() {
     if (!ok)
         error = engine::Cat("Cannot read ", dataPath.string(), ": ", error);
     else
-        ok = engine::FromJsonText(Utils::XOROperator(text, KEY), loaded, &error);
+        ok = ReadSaveText(text, loaded, &error);
     if (ok) {
         gameData = std::move(loaded);
         return;
@@ -61,6 +61,14 @@ void DataController::LoadData() {
     Debug::LogError(error);
     KeepBadFileAside();
     ResetData();
+}
+
+bool DataController::ReadSaveText(std::string_view fileText, GameData& out, std::string* error) {
+    return engine::FromJsonText(Utils::XOROperator(fileText, KEY), out, error);
+}
+
+std::string DataController::SaveText(const GameData& data) {
+    return Utils::XOROperator(engine::ToJsonText(data), KEY);
 }
 
 void DataController::KeepBadFileAside() {

@@ -33,6 +33,11 @@ class DataController : public RegisteredSingleton<DataController> {
     // leaves the record in memory and the previous file as they were.
     bool SaveData();
     void LoadData();
+    // The record in a save file's text (scrambled JSON). False with the reason in `error`;
+    // `out` is untouched then. Keys the text lacks keep the values `out` has.
+    static bool ReadSaveText(std::string_view fileText, GameData& out, std::string* error = nullptr);
+    // The file text SaveData writes for `data`.
+    static std::string SaveText(const GameData& data);
     // A new record, saved at once.
     void ResetData();
     // True when timeCheck (2000-epoch) is before now; logs "New Day" or "Not New Day".
