@@ -1,0 +1,195 @@
+// The same 2D scene (a box with 200 falling circles and squares that pile up)
+// stepped through our components and through bare Box2D. BM_Overhead runs both
+// and reports ours / bare as the counter "ratio" (target: at most 1.25): our
+// physics step (what the engine's fixed-step hook runs: transforms in, Box2D
+// step, transforms out, callbacks). "ratio_frames" steps whole engine frames
+// instead, so it also counts the frame loop's own work. "drift" is the mean
+// distance between the two runs' final body positions: the scenes match.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Physics2DWorld.h"
+#include "engine/physics2d/Rigidbody2D.h"
+
+namespace {
+
+constexpr int kBodies = 200;
+constexpr int kSteps = 300;  // six seconds: falling, piling, settling
+constexpr float kDt = 0.02f;
+
+struct Spot {
+    float x, y;
+    bool circle;
+};
+
+Spot SpotOf(int i) { return {-4.5f + 0.6f * (i % 16), 2.f + 0.6f * (i / 16), i % 2 == 0}; }
+
+struct Wall {
+    float x, y, w, h;
+};
+constexpr Wall kWalls[] = {{0, 0, 12, 1}, {-5.5f, 6, 1, 12}, {5.5f, 6, 1, 12}};
+
+// ---- bare Box2D ----
+
+std::unique_ptr<b2World> BuildBare() {
+    auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+    for (const Wall& w : kWalls) {
+        b2BodyDef bd;
+        bd.position.Set(w.x, w.y);
+        b2PolygonShape box;
+        box.SetAsBox(w.w / 2, w.h / 2);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.friction = 0.4f;
+        world->CreateBody(&bd)->CreateFixture(&fd);
+    }
+    for (int i = 0; i < kBodies; ++i) {
+        Spot s = SpotOf(i);
+        b2BodyDef bd;
+        bd.type = b2_dynamicBody;
+        bd.position.Set(s.x, s.y);
+        bd.angularDamping = 0.05f;
+        b2Body* b = world->CreateBody(&bd);
+        b2CircleShape circle;
+        circle.m_radius = 0.25f;
+        b2PolygonShape box;
+        box.SetAsBox(0.25f, 0.25f);
+        b2FixtureDef fd;
+        fd.shape = s.circle ? static_cast<b2Shape*>(&circle) : &box;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        b->CreateFixture(&fd);
+        // Mass 1, as our bodies have by default.
+        b2MassData md;
+        b->GetMassData(&md);
+        md.I *= 1 / md.mass;
+        md.mass = 1;
+        b->SetMassData(&md);
+    }
+    return world;
+}
+
+void StepBare(b2World& world) {
+    for (int i = 0; i < kSteps; ++i) world.Step(kDt, 8, 3);
+}
+
+// ---- through our components ----
+
+std::unique_ptr<engine::Engine> BuildOurs() {
+    engine::Debug::SetConsole(false);
+    auto e = std::make_unique<engine::Engine>();
+    engine::Time::fixedDeltaTime = kDt;
+    for (const Wall& w : kWalls) {
+        auto* go = engine::GameObject::Create("Wall");
+        go->transform()->localPosition = {w.x, w.y, 0};
+        go->AddComponent<engine::BoxCollider2D>()->SetSize({w.w, w.h});
+    }
+    for (int i = 0; i < kBodies; ++i) {
+        Spot s = SpotOf(i);
+        auto* go = engine::GameObject::Create("Body");
+        go->transform()->localPosition = {s.x, s.y, 0};
+        if (s.circle)
+            go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.25f);
+        else
+            go->AddComponent<engine::BoxCollider2D>()->SetSize({0.5f, 0.5f});
+        go->AddComponent<engine::Rigidbody2D>();
+    }
+    return e;
+}
+
+// One frame per fixed step: the frame loop runs the physics once each time.
+void StepOurs(engine::Engine& e) {
+    for (int i = 0; i < kSteps; ++i) e.Step(kDt);
+}
+
+void StepPhysics(engine::Engine& e) {
+    auto& world = e.System<engine::Physics2DWorld>();
+    for (int i = 0; i < kSteps; ++i) world.Simulate(kDt);
+}
+
+// Mean distance between matching bodies of the two runs.
+double Drift(b2World& bare, engine::Engine& ours) {
+    std::vector<b2Vec2> a, b;
+    for (b2Body* x = bare.GetBodyList(); x; x = x->GetNext())
+        if (x->GetType() == b2_dynamicBody) a.push_back(x->GetPosition());
+    for (auto* rb : ours.scene().FindObjectsOfType<engine::Rigidbody2D>())
+        b.push_back({rb->position().x, rb->position().y});
+    // Box2D lists bodies newest first.
+    std::reverse(a.begin(), a.end());
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += (a[i] - b[i]).Length();
+    return a.size() == b.size() && !a.empty() ? sum / a.size() : 1e9;
+}
+
+double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_Box2D(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = BuildBare();
+        state.ResumeTiming();
+        StepBare(*world);
+        benchmark::DoNotOptimize(world->GetBodyList()->GetPosition());
+    }
+}
+
+void BM_Components(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = BuildOurs();
+        state.ResumeTiming();
+        StepOurs(*e);
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Overhead(benchmark::State& state) {
+    double bare = 0, ours = 0, frames = 0, drift = 0;
+    for (auto _ : state) {
+        auto world = BuildBare();
+        auto t0 = std::chrono::steady_clock::now();
+        StepBare(*world);
+        bare += Seconds(t0);
+
+        auto e = BuildOurs();
+        t0 = std::chrono::steady_clock::now();
+        StepPhysics(*e);
+        ours += Seconds(t0);
+        drift = std::max(drift, Drift(*world, *e));
+        e.reset();
+
+        e = BuildOurs();
+        t0 = std::chrono::steady_clock::now();
+        StepOurs(*e);
+        frames += Seconds(t0);
+    }
+    state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ours_ms"] = benchmark::Counter(ours * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = ours / bare;
+    state.counters["ratio_frames"] = frames / bare;
+    state.counters["drift"] = drift;
+}
+
+}  // namespace
+
+BENCHMARK(BM_Box2D)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Components)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Overhead)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();
