@@ -9,7 +9,7 @@
 namespace game {
 
 class CanvasProcessRelax : public RegisteredSingleton<CanvasProcessRelax> {
-  public:
+public:
     void SetRelax(int countRate, bool isReduced, float timeSpeed);
 
     struct RelaxCall {

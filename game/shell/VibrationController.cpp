@@ -3,6 +3,8 @@
 
 namespace game {
 
-void VibrationController::Vibrate() { ++vibrateCount; }
+void VibrationController::Vibrate() {
+    ++vibrateCount;
+}
 
 }  // namespace game

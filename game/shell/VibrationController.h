@@ -7,7 +7,7 @@
 namespace game {
 
 class VibrationController : public RegisteredSingleton<VibrationController> {
-  public:
+public:
     void Vibrate();
 
     int vibrateCount = 0;

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void DestroyBuyTime::Start() { engine::Destroy(gameObject(), timeDestroy); }
+void DestroyBuyTime::Start() {
+    engine::Destroy(gameObject(), timeDestroy);
+}
 
 }  // namespace game

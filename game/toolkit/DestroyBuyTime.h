@@ -5,7 +5,7 @@
 namespace game {
 
 class DestroyBuyTime : public engine::Component {
-  public:
+public:
     float timeDestroy = 0;
 
     void Start() override;

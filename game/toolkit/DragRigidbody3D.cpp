@@ -8,7 +8,9 @@ using namespace engine;
 
 namespace game {
 
-void DragRigidbody3D::Start() { cam = Camera::main(); }
+void DragRigidbody3D::Start() {
+    cam = Camera::main();
+}
 
 void DragRigidbody3D::ReadInput() {
     // Flags live for one frame: a lift seen while other fingers were down must not

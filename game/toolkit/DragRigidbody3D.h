@@ -14,10 +14,10 @@
 namespace game {
 
 class DragRigidbody3D : public engine::Component {
-  public:
+public:
     static constexpr float kRayLength = 100;
 
-    float lerpSpeed = 0;  // fraction of the way to the finger per physics step
+    float lerpSpeed = 0;   // fraction of the way to the finger per physics step
     float powerThrow = 0;  // throw speed per unit of distance to the finger
     float maxThrowSpeed = 0;
     int layerMask = 0;
@@ -30,7 +30,7 @@ class DragRigidbody3D : public engine::Component {
 
     engine::Rigidbody* heldBody() const { return myrigidbody.get(); }
 
-  private:
+private:
     void ReadInput();
     bool HitsCancelLayer() const;
     void Pick();

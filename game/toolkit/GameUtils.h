@@ -5,7 +5,7 @@
 namespace game {
 
 class GameUtils {
-  public:
+public:
     // Shows a canvas group (opaque, clickable) or hides it (clear, click-through).
     static void Enable(engine::CanvasGroup* group, bool isEnabled);
 };

@@ -14,7 +14,9 @@ namespace game {
 
 namespace {
 constexpr float kStill = 1e-10f;
-Vector3 Midpoint(const Vector3& a, const Vector3& b) { return (a + b) * 0.5f; }
+Vector3 Midpoint(const Vector3& a, const Vector3& b) {
+    return (a + b) * 0.5f;
+}
 }  // namespace
 
 Gesture::Gesture(TouchableV2* manager_, std::shared_ptr<ToccoV2> first, std::shared_ptr<ToccoV2> second)

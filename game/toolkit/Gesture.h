@@ -19,10 +19,10 @@ namespace game {
 class TouchableV2;
 
 class Gesture {
-  private:
+private:
     engine::Ref<TouchableV2> manager;
 
-  public:
+public:
     // The finger records stay alive as long as the gesture holds them.
     Gesture(TouchableV2* manager, std::shared_ptr<ToccoV2> first, std::shared_ptr<ToccoV2> second);
 
@@ -60,7 +60,7 @@ class Gesture {
     void Step();
     void End();
 
-  private:
+private:
     void Raise(const EventoGesture& ev, std::string_view name) const;
 };
 

@@ -10,7 +10,9 @@ using namespace engine;
 
 namespace game {
 
-void InputAcceleration::Start() { Init(true); }
+void InputAcceleration::Start() {
+    Init(true);
+}
 
 void InputAcceleration::Init(bool isReColor) {
     palleRigid.assign(palle.size(), nullptr);

@@ -14,12 +14,12 @@
 namespace game {
 
 class InputAcceleration : public engine::Component {
-  public:
+public:
     float potenzaShake = 100;  // impulse of the shake kick
     bool xAxisOnly = false;
     bool isRandomColor = false;
-    float potenzaInclinazione = 70;  // force per g of tilt
-    engine::Vector3 inclinazione{0, 0, 0};  // the tilt force last applied
+    float potenzaInclinazione = 70;                   // force per g of tilt
+    engine::Vector3 inclinazione{0, 0, 0};            // the tilt force last applied
     engine::Ref<engine::GameObject> drinkingStrawTp;  // the lemonade toy's straw; not used here
     std::vector<engine::Color> colorRandoms;
     std::vector<engine::Ref<engine::GameObject>> palle;  // empty slots allowed, filled later by toys
@@ -38,7 +38,7 @@ class InputAcceleration : public engine::Component {
     void FixedUpdate() override;
     void Update() override;
 
-  private:
+private:
     std::vector<engine::Ref<engine::Rigidbody2D>> palleRigid;
     std::vector<engine::Ref<engine::Transform>> palleTrans;
     engine::Vector3 oldAccelerazione{0, 0, 0};  // kept from the original layout; unused

@@ -9,7 +9,7 @@ namespace game {
 class InputEventButton : public engine::Component,
                          public engine::IPointerDownHandler,
                          public engine::IPointerUpHandler {
-  public:
+public:
     engine::Event<> down;
     engine::Event<> up;
 

@@ -9,18 +9,18 @@ namespace game {
 class TouchableV2;
 
 class IstanzaTap {
-  public:
+public:
     IstanzaTap(TouchableV2* scriptManager, const engine::Vector2& posizione);
 
-  private:
+private:
     engine::Ref<TouchableV2> scriptManager;
 
-  public:
+public:
     engine::Vector2 posizioneScreen{0, 0};
 
     float tempoVita() const { return tempoVita_; }
 
-  private:
+private:
     friend class TouchableV2;
     float tempoVita_ = 0;  // seconds since the tap
 };

@@ -10,7 +10,7 @@
 namespace game {
 
 class MeshDeformerInputNew : public engine::Component {
-  public:
+public:
     static constexpr float kVibrateGap = 0.05f;  // game seconds between pulses
 
     float force = 10;
@@ -22,7 +22,7 @@ class MeshDeformerInputNew : public engine::Component {
 
     void Update() override;
 
-  private:
+private:
     void SetSound(bool on);
     void Vibrate();
 

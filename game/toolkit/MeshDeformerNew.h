@@ -11,7 +11,7 @@
 namespace game {
 
 class MeshDeformerNew : public engine::Component {
-  public:
+public:
     float springForce = 20;
     float damping = 5;  // velocity loss per second
 
@@ -23,7 +23,7 @@ class MeshDeformerNew : public engine::Component {
 
     const MeshSpringVertices& vertices() const { return springs; }
 
-  private:
+private:
     std::shared_ptr<engine::Mesh> deformingMesh;
     MeshSpringVertices springs;  // the rest, current and velocity arrays
     float uniformScale = 1;

@@ -29,8 +29,7 @@ void MeshSpringVertices::Step(float dt, float uniformScale, float springForce, f
     }
 }
 
-void MeshSpringVertices::Push(const Vector3& localPoint, float force, float uniformScale, float dt,
-                              float falloffBase) {
+void MeshSpringVertices::Push(const Vector3& localPoint, float force, float uniformScale, float dt, float falloffBase) {
     if (std::abs(uniformScale) < kNoScale || !engine::IsFinite(localPoint)) return;
     for (size_t i = 0; i < displacedVertices.size(); ++i) {
         Vector3 d = (displacedVertices[i] - localPoint) * uniformScale;

@@ -6,7 +6,7 @@
 namespace game {
 
 class MultiDragRigidbody2D : public MultiDragRigidbody2DBase {
-  protected:
+protected:
     int PickMask() const override { return 1 << (layerMask & 31); }
     bool GrabsWhilePaused() const override { return false; }
 };

@@ -125,6 +125,8 @@ void MultiDragRigidbody2DBase::OnDisable() {
     if (!gameObject()->activeInHierarchy()) LetGoAll();
 }
 
-void MultiDragRigidbody2DBase::OnDestroy() { LetGoAll(); }
+void MultiDragRigidbody2DBase::OnDestroy() {
+    LetGoAll();
+}
 
 }  // namespace game

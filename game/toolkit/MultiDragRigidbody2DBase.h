@@ -19,7 +19,7 @@
 namespace game {
 
 class MultiDragRigidbody2DBase : public engine::Component {
-  public:
+public:
     int maxTouch = 2;
     int layerMask = 0;  // a layer index or a mask: see the member classes
     float distance = 0.2f;
@@ -37,11 +37,11 @@ class MultiDragRigidbody2DBase : public engine::Component {
     // The anchors' joints, one per finger id (engine use and tests).
     const std::vector<engine::Ref<engine::SpringJoint2D>>& joints() const { return springJoints; }
 
-  protected:
+protected:
     virtual int PickMask() const = 0;
     virtual bool GrabsWhilePaused() const = 0;
 
-  private:
+private:
     struct Hold {
         engine::Ref<engine::Rigidbody2D> body;
         float drag = 0, angularDrag = 0;

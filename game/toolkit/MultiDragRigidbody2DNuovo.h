@@ -5,7 +5,7 @@
 namespace game {
 
 class MultiDragRigidbody2DNuovo : public MultiDragRigidbody2DBase {
-  protected:
+protected:
     int PickMask() const override { return layerMask; }
     bool GrabsWhilePaused() const override { return true; }
 };

@@ -121,6 +121,8 @@ void MultiDragRigidbody3D::OnDisable() {
     if (!gameObject()->activeInHierarchy()) LetGoAll();
 }
 
-void MultiDragRigidbody3D::OnDestroy() { LetGoAll(); }
+void MultiDragRigidbody3D::OnDestroy() {
+    LetGoAll();
+}
 
 }  // namespace game

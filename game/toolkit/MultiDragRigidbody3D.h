@@ -16,7 +16,7 @@
 namespace game {
 
 class MultiDragRigidbody3D : public engine::Component {
-  public:
+public:
     static constexpr float kRayLength = 20;
 
     int maxTouch = 2;
@@ -35,7 +35,7 @@ class MultiDragRigidbody3D : public engine::Component {
 
     const std::vector<engine::Ref<engine::SpringJoint>>& joints() const { return springJoints; }
 
-  private:
+private:
     struct Hold {
         engine::Ref<engine::Rigidbody> body;
         float drag = 0, angularDrag = 0;

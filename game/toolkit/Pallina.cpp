@@ -11,7 +11,8 @@ namespace game {
 void Pallina::OnCollisionEnter2D(const engine::Collision2D& collision) {
     float speed = engine::Magnitude(collision.relativeVelocity);
     if (speed > sogliaRumore)
-        if (auto* sound = Singleton<SoundManager>::Instance()) sound->Play(suono, 1, 0.28f, speed * kVolumePerSpeed, 0, false);
+        if (auto* sound = Singleton<SoundManager>::Instance())
+            sound->Play(suono, 1, 0.28f, speed * kVolumePerSpeed, 0, false);
     if (engine::GameObject* other = collision.gameObject(); other && other->CompareTag("Wall")) ShellCalls::Vibrate();
 }
 

@@ -9,7 +9,7 @@
 namespace game {
 
 class Pallina : public engine::Component {
-  public:
+public:
     static constexpr float kVolumePerSpeed = 1.f / 5.f;  // as the toys' other impact sounds
 
     float sogliaRumore = 0;  // impact speed above which it sounds

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void ShadowSprite::Awake() { shadow = transform(); }
+void ShadowSprite::Awake() {
+    shadow = transform();
+}
 
 void ShadowSprite::LateUpdate() {
     engine::Transform* followed = parent.get();

@@ -9,14 +9,14 @@
 namespace game {
 
 class ShadowSprite : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Transform> parent;  // the object followed; the shadow stays put once it is gone
     engine::Vector3 offset{0, 0, 0};
 
     void Awake() override;
     void LateUpdate() override;
 
-  private:
+private:
     engine::Ref<engine::Transform> shadow;
 };
 

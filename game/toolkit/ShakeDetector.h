@@ -8,14 +8,13 @@
 namespace game {
 
 class ShakeDetector {
-  public:
+public:
     static constexpr float kUpdateInterval = 1.f / 60.f;
     static constexpr float kKernelWidth = 1.f;
     static constexpr float kThreshold = 2.f;
 
     // Starts the filter at this reading. factor = interval / kernel width.
-    void Restart(const engine::Vector3& reading, float accelerometerUpdateInterval,
-                 float lowPassKernelWidthInSeconds);
+    void Restart(const engine::Vector3& reading, float accelerometerUpdateInterval, float lowPassKernelWidthInSeconds);
     // One frame: filters the reading; true on a shaking frame (|d| >= threshold).
     bool Step(const engine::Vector3& reading, float shakeDetectionThreshold);
 
@@ -24,7 +23,7 @@ class ShakeDetector {
     const engine::Vector3& acceleration() const { return acceleration_; }
     const engine::Vector3& deltaAcceleration() const { return deltaAcceleration_; }
 
-  private:
+private:
     float lowPassFilterFactor_ = kUpdateInterval / kKernelWidth;
     engine::Vector3 lowPassValue_{0, 0, 0};
     engine::Vector3 acceleration_{0, 0, 0};

@@ -9,7 +9,7 @@
 namespace game {
 
 class ShakeTrigger : public engine::Component {
-  public:
+public:
     engine::Event<> callbackShake;
     engine::Event<> callbackFineShake;
     float tempoPrimaDiConsiderareConclusoLoShake = 0.7f;  // seconds without shaking
@@ -24,7 +24,7 @@ class ShakeTrigger : public engine::Component {
     void Shake();
     void FineShake();
 
-  private:
+private:
     float timerShake = 0;  // unscaled seconds since the last shaking frame
     bool hasShaken = false;
     ShakeDetector detector;

@@ -4,7 +4,7 @@
 namespace game {
 
 class ShellCalls {
-  public:
+public:
     // HovantaController.isGamePause; false without a home-screen controller.
     static bool IsGamePause();
     // One haptic pulse through VibrationController.

@@ -13,7 +13,7 @@
 namespace game {
 
 class SoundManager : public engine::Component {
-  public:
+public:
     std::vector<engine::Ref<engine::AudioSource>> canali;  // the channels; toys use 0 to 2
 
     void Play(std::shared_ptr<engine::AudioClip> clip, float pitch, float randomPitch, float volume, int channel,

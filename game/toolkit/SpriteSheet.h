@@ -14,13 +14,13 @@
 namespace game {
 
 class SpriteSheet : public engine::Component {
-  public:
+public:
     std::vector<std::shared_ptr<engine::Sprite>> sprites;
     float velocita = 0;  // seconds per frame
 
     void Start() override;
 
-  private:
+private:
     engine::Coroutine Anima();
 
     int index = 0;

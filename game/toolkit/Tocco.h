@@ -8,7 +8,7 @@
 namespace game {
 
 class Tocco {
-  public:
+public:
     Tocco() = default;
     Tocco(int indiceTocco_, engine::GameObject* owner) : indiceTocco(indiceTocco_), gameObjectTocco(owner) {}
 

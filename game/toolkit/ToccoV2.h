@@ -10,15 +10,15 @@ namespace game {
 class TouchableV2;
 
 class ToccoV2 {
-  public:
+public:
     ToccoV2(TouchableV2* manager, int fingerId, engine::Transform* transformOggetto);
 
     int fingerId = 0;  // mouse: 0 for the left button, 2 for the right
 
-  private:
+private:
     engine::Ref<TouchableV2> manager;
 
-  public:
+public:
     engine::Vector3 posizioneInizialeWorld{0, 0, 0};
     engine::Vector3 posizioneWorld{0, 0, 0};
     engine::Vector3 deltaPosizioneWorld{0, 0, 0};

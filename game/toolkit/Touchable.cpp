@@ -12,7 +12,9 @@ using namespace engine;
 namespace game {
 
 namespace {
-std::string VectorText(const Vector3& v) { return Cat("(", v.x, ", ", v.y, ", ", v.z, ")"); }
+std::string VectorText(const Vector3& v) {
+    return Cat("(", v.x, ", ", v.y, ", ", v.z, ")");
+}
 constexpr float kStill = 1e-10f;  // squared length below which a vector counts as zero
 }  // namespace
 
@@ -68,8 +70,8 @@ void Touchable::TestPointerOnObject() {
     if (!onObject)
         if (Camera* cam = teleCamera.get()) {
             Ray ray = cam->ScreenPointToRay(GetPointerScreenPosition());
-            onObject = Physics::Raycast(ray, hit, lunghezzaRaycast, layerMask) && trans &&
-                       hit.transform() == trans.get();
+            onObject =
+                Physics::Raycast(ray, hit, lunghezzaRaycast, layerMask) && trans && hit.transform() == trans.get();
         }
     if (onObject) {
         if (!tocco.isOnGameObject) Enter();
@@ -200,7 +202,9 @@ bool Touchable::IsPointerOnUI() const {
     return false;
 }
 
-bool Touchable::CheckMouseInput() const { return Input::mousePresent(); }
+bool Touchable::CheckMouseInput() const {
+    return Input::mousePresent();
+}
 
 void Touchable::DebugPrint(std::string_view message) const {
     if (DEBUG_ON) Debug::Log(message);

@@ -23,7 +23,7 @@ using EventoTocco = engine::Event<const Tocco&>;
 using EventoSwipe = engine::Event<engine::Vector3>;
 
 class Touchable : public engine::Component {
-  public:
+public:
     enum class TipoInput { Screen = 0, World = 1 };
     enum class SorgenteInput { Both = 0, MouseOnly = 1, TouchOnly = 2 };
 
@@ -72,7 +72,7 @@ class Touchable : public engine::Component {
     void DebugPrint(std::string_view message) const;
     void ClearConsole() const {}
 
-  private:
+private:
     void ReadPointer();
     void TestPointerOnObject();
     void Enter();

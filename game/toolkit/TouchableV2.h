@@ -26,7 +26,7 @@
 namespace game {
 
 class TouchableV2 : public engine::Component {
-  public:
+public:
     int layerMask = 0;  // no layer: the scene sets it
     float lunghezzaRaycast = 100;
     int tocchiMassimiConsentiti = 2;
@@ -47,7 +47,7 @@ class TouchableV2 : public engine::Component {
     bool debug_log = false;
     float debug_grandezzaGizmo = 0.1f;  // editor marker size; no effect in play
 
-    std::vector<std::shared_ptr<ToccoV2>> listaTocchi;  // fingers down, in landing order
+    std::vector<std::shared_ptr<ToccoV2>> listaTocchi;    // fingers down, in landing order
     std::vector<std::shared_ptr<Gesture>> listaGestures;  // at most one
     std::vector<IstanzaTap> listaIstanzeTap;
     EventiTocco eventiTocco;
@@ -69,7 +69,7 @@ class TouchableV2 : public engine::Component {
     void RaiseIfBound(const EventoToccoV2& ev, const ToccoV2& finger, std::string_view name) const;
     void DebugLog(std::string_view text) const;
 
-  private:
+private:
     void AddFinger(int fingerId);
     void RemoveFinger(int fingerId);
     void FingerFrame(ToccoV2& finger);

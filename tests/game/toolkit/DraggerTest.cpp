@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ToolkitFixture.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics3d/BoxCollider.h"
@@ -11,7 +12,6 @@
 #include "game/toolkit/MultiDragRigidbody2D.h"
 #include "game/toolkit/MultiDragRigidbody2DNuovo.h"
 #include "game/toolkit/MultiDragRigidbody3D.h"
-#include "ToolkitFixture.h"
 
 using namespace engine;
 using namespace game;
@@ -22,7 +22,7 @@ namespace {
 constexpr int kCancelLayer = 9;
 
 class DraggerTest : public toolkittest::ToolkitTest {
-  protected:
+protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         MakeCamera();
@@ -67,7 +67,7 @@ class DraggerTest : public toolkittest::ToolkitTest {
 // ---- One-finger pick and throw ----
 
 class DragRigidbody3DTest : public DraggerTest {
-  protected:
+protected:
     void SetUp() override {
         DraggerTest::SetUp();
         ball = Ball3D({0, 0, 0});  // weightless until thrown, so it waits where it is

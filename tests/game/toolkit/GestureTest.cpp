@@ -1,5 +1,3 @@
-#include "game/toolkit/Gesture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics3d/BoxCollider.h"
-#include "game/toolkit/TouchableV2.h"
 #include "ToolkitFixture.h"
+#include "engine/physics3d/BoxCollider.h"
+#include "game/toolkit/Gesture.h"
+#include "game/toolkit/TouchableV2.h"
 
 using namespace engine;
 using namespace game;
@@ -21,7 +20,7 @@ using testsupport::Viewport;
 namespace {
 
 class GestureTest : public toolkittest::ToolkitTest {
-  public:
+public:
     void SetUp() override {
         ToolkitTest::SetUp();
         MakeCamera();
@@ -100,8 +99,7 @@ struct GestureCase {
 
 TEST_F(GestureTest, RecognitionOrderWithinFrames) {
     const GestureCase cases[] = {
-        {"pinch apart by 0.05", false,
-         [](InputHelpers& in) { in.Pinch(Viewport(0.5f, 0.5f), 0.2f, 0.25f, 0.2); },
+        {"pinch apart by 0.05", false, [](InputHelpers& in) { in.Pinch(Viewport(0.5f, 0.5f), 0.2f, 0.25f, 0.2); },
          "Begin Keep | Keep*7 | Keep PinchBegin | Keep Pinch*4 | End"},
         {"pan by 0.033", false,
          [](InputHelpers& in) { in.Pan(Viewport(0.5f, 0.5f), Viewport(0.533f, 0.5f), 0.2f, 0.2); },
@@ -111,7 +109,8 @@ TEST_F(GestureTest, RecognitionOrderWithinFrames) {
         {"jitter across the downward line is no turn", false, Turn(-91, -89), "Begin Keep | Keep*12 | End"},
         {"pan, then spread", false, PanThenSpread(),
          "Begin Keep | Keep*4 | Keep PanBegin | Keep Pan*7 | Keep*3 | Keep PinchBegin | Keep Pinch*8 | End"},
-        {"exclusive: a pan stays a pan", true, PanThenSpread(), "Begin Keep | Keep*4 | Keep PanBegin | Keep Pan*7 | Keep*12 | End"},
+        {"exclusive: a pan stays a pan", true, PanThenSpread(),
+         "Begin Keep | Keep*4 | Keep PanBegin | Keep Pan*7 | Keep*12 | End"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +166,9 @@ TEST_F(GestureTest, RunTimeListenersAloneAreNotCalled) {
 TEST_F(GestureTest, NeverHoldsALiftedFinger) {
     MakePad([](TouchableV2& t) { t.tocchiMassimiConsentiti = 3; });
     std::vector<std::pair<int, int>> begun;
-    pad->eventiGestures.onGestureBegin.AddListener(
-        [&](const Gesture& g) { begun.push_back({g.tocco_1->fingerId, g.tocco_2->fingerId}); });
+    pad->eventiGestures.onGestureBegin.AddListener([&](const Gesture& g) {
+        begun.push_back({g.tocco_1->fingerId, g.tocco_2->fingerId});
+    });
     auto& src = input->source();
     for (int f = 0; f < 3; ++f) src.FingerDown(f, Viewport(0.3f + 0.2f * f, 0.5f).ToPixels());
     input->Frames();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolkitFixture.h"
 #include "engine/Time.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
@@ -21,7 +22,6 @@
 #include "game/toolkit/ShadowSprite.h"
 #include "game/toolkit/SoundManager.h"
 #include "game/toolkit/SpriteSheet.h"
-#include "ToolkitFixture.h"
 
 using namespace engine;
 using namespace game;
@@ -67,7 +67,7 @@ TEST_F(SmallComponentsTest, EmptySpriteSheetIsSafe) {
 
 // Moves its object in Update, before the shadow's late pass.
 class Mover : public Component {
-  public:
+public:
     void Update() override { transform()->localPosition.x += 1; }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ToolkitFixture.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics3d/SphereCollider.h"
@@ -11,7 +12,6 @@
 #include "game/toolkit/MeshDeformerInputNew.h"
 #include "game/toolkit/MeshDeformerNew.h"
 #include "game/toolkit/MeshSpringVertices.h"
-#include "ToolkitFixture.h"
 
 using namespace engine;
 using namespace game;
@@ -42,7 +42,7 @@ TEST(MeshSpringVerticesTest, PushFallsOffWithDistance) {
     };
     const Case cases[] = {
         {"at the push point", {0, 0, 0}, 1, {0, 0, 0}},
-        {"one unit away", {0, 1, 0}, 1, {0, 0.5f, 0}},   // 10 / (1 + 1) x 0.1
+        {"one unit away", {0, 1, 0}, 1, {0, 0.5f, 0}},  // 10 / (1 + 1) x 0.1
         {"half a unit, scale 2", {0, 0, -0.5f}, 2, {0, 0, -0.5f}},
         {"two units away", {2, 0, 0}, 1, {0.2f, 0, 0}},  // 10 / 5 x 0.1
         {"nothing to push at scale 0", {0, 1, 0}, 0, {0, 0, 0}},
@@ -72,7 +72,7 @@ TEST(MeshSpringVerticesTest, LongFramesAndZeroScaleStayStable) {
 }
 
 class SqueezableMeshTest : public toolkittest::ToolkitTest {
-  protected:
+protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         MakeCamera();

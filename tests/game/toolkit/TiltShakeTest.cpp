@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "ToolkitFixture.h"
 #include "engine/Time.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -12,7 +13,6 @@
 #include "game/toolkit/InputAcceleration.h"
 #include "game/toolkit/ShakeDetector.h"
 #include "game/toolkit/ShakeTrigger.h"
-#include "ToolkitFixture.h"
 
 using namespace engine;
 using namespace game;
@@ -52,7 +52,7 @@ TEST(ShakeDetectorTest, ShakingFrames) {
 }
 
 class TiltTest : public toolkittest::ToolkitTest {
-  protected:
+protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         MakeShell();

@@ -21,7 +21,7 @@ namespace toolkittest {
 
 // Collects the names noted during a frame; LateUpdate closes the frame.
 class FrameLog : public engine::Component {
-  public:
+public:
     void Note(const std::string& name) { current_.push_back(name); }
     void LateUpdate() override {
         std::string frame;
@@ -47,13 +47,13 @@ class FrameLog : public engine::Component {
         return out;
     }
 
-  private:
+private:
     std::vector<std::string> current_;
     std::vector<std::string> frames_;
 };
 
 class ToolkitTest : public testsupport::EngineTest {
-  protected:
+protected:
     static constexpr int kLayer = 8;
     static constexpr int kMask = 1 << kLayer;
 

@@ -1,13 +1,12 @@
-#include "game/toolkit/Touchable.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "ToolkitFixture.h"
 #include "engine/input/Input.h"
 #include "engine/physics3d/BoxCollider.h"
-#include "ToolkitFixture.h"
+#include "game/toolkit/Touchable.h"
 
 using namespace engine;
 using namespace game;
@@ -17,7 +16,7 @@ using testsupport::World;
 namespace {
 
 class TouchableTest : public toolkittest::ToolkitTest {
-  protected:
+protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         MakeCamera();
@@ -76,7 +75,10 @@ auto Mouse(const Vector3& world) {
 
 TEST_F(TouchableTest, EventOrderWithinFrames) {
     const TimelineCase cases[] = {
-        {"tap", Defaults, [](InputHelpers& in) { in.Tap(World({0, 0, 0})); },
+        {"tap", Defaults,
+         [](InputHelpers& in) {
+             in.Tap(World({0, 0, 0}));
+         },
          "FirstEnter Enter Press | Tap Release"},
         {"double tap", Defaults,
          [](InputHelpers& in) {
@@ -106,12 +108,20 @@ TEST_F(TouchableTest, EventOrderWithinFrames) {
              in.Release();
          },
          "- | FirstEnter Enter Keep | Release"},
-        {"flick", Defaults, [](InputHelpers& in) { in.Swipe(World({-0.5f, 0, 0}), World({0.5f, 0, 0}), 0.2); },
+        {"flick", Defaults,
+         [](InputHelpers& in) {
+             in.Swipe(World({-0.5f, 0, 0}), World({0.5f, 0, 0}), 0.2);
+         },
          "FirstEnter Enter Press | Keep BeginDrag | Keep Drag*11 | Swipe Release"},
         {"slow drag off the object", Defaults,
-         [](InputHelpers& in) { in.Swipe(World({0, 0, 0}), World({2.6f, 0, 0}), 0.5); },
+         [](InputHelpers& in) {
+             in.Swipe(World({0, 0, 0}), World({2.6f, 0, 0}), 0.5);
+         },
          "FirstEnter Enter Press | Keep BeginDrag | Keep Drag*10 | Exit Keep Drag | Keep Drag*18 | Release"},
-        {"hold too long for a tap", Defaults, [](InputHelpers& in) { in.Hold(World({0, 0, 0}), 0.3); },
+        {"hold too long for a tap", Defaults,
+         [](InputHelpers& in) {
+             in.Hold(World({0, 0, 0}), 0.3);
+         },
          "FirstEnter Enter Press | Keep*18 | Release"},
         {"cancelled touch still taps", Defaults,
          [](InputHelpers& in) {
@@ -123,9 +133,16 @@ TEST_F(TouchableTest, EventOrderWithinFrames) {
          "FirstEnter Enter Press Keep | Tap Release"},
         {"mouse ignored when touch only", [](Touchable& t) { t.sorgenteInput = Touchable::SorgenteInput::TouchOnly; },
          Mouse({0, 0, 0}), "-*2"},
-        {"another finger", Defaults, [](InputHelpers& in) { in.Tap(World({0, 0, 0}), 1); }, "-*2"},
+        {"another finger", Defaults,
+         [](InputHelpers& in) {
+             in.Tap(World({0, 0, 0}), 1);
+         },
+         "-*2"},
         {"screen mode: anywhere is the object", [](Touchable& t) { t.tipoInput = Touchable::TipoInput::Screen; },
-         [](InputHelpers& in) { in.Tap(World({2.5f, 4, 0})); }, "FirstEnter Enter Press | Tap Release"},
+         [](InputHelpers& in) {
+             in.Tap(World({2.5f, 4, 0}));
+         },
+         "FirstEnter Enter Press | Tap Release"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,3 @@
-#include "game/toolkit/TouchableV2.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,10 +5,11 @@
 #include <set>
 #include <string>
 
+#include "ToolkitFixture.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics3d/BoxCollider.h"
-#include "ToolkitFixture.h"
+#include "game/toolkit/TouchableV2.h"
 
 using namespace engine;
 using namespace game;
@@ -24,7 +23,7 @@ namespace {
 const std::set<std::string> kNone;
 
 class TouchableV2Test : public toolkittest::ToolkitTest {
-  public:
+public:
     enum class Pad { Box3D, Box2D };
 
     void SetUp() override {
@@ -32,7 +31,6 @@ class TouchableV2Test : public toolkittest::ToolkitTest {
         MakeCamera();
     }
 
-  public:
     // A 2 x 2 pad at the origin. Every finger event is noted as "<finger>:<name>";
     // the names in runtimeOnly get a run-time listener instead of a scene one.
     TouchableV2* MakePad(Pad kind = Pad::Box3D, const std::function<void(TouchableV2&)>& settings = nullptr,
@@ -110,7 +108,10 @@ TEST_F(TouchableV2Test, EventOrderPerFinger) {
          "0:Enter 0:Press 0:Keep | 0:Release 0:Tap | -*30 | 0:Enter 0:Press 0:Keep | 0:Release 0:Tap"},
         {"long press once", standard, [](InputHelpers& in) { in.Hold(kOn, 0.6); },
          "0:Enter 0:Press 0:Keep | 0:Keep*28 | 0:Keep 0:LongPress | 0:Keep*7 | 0:Release"},
-        {"a drag first: no long press", standard, [](InputHelpers& in) { in.Swipe(kOn, World({0.9f, 0, 0}), 0.6); },
+        {"a drag first: no long press", standard,
+         [](InputHelpers& in) {
+             in.Swipe(kOn, World({0.9f, 0, 0}), 0.6);
+         },
          "0:Enter 0:Press 0:Keep | 0:Keep*2 | 0:Keep 0:BeginDrag 0:Drag | 0:Keep 0:Drag*33 | 0:Release"},
         {"slide on, lift off", standard,
          [](InputHelpers& in) {
@@ -179,8 +180,9 @@ TEST_F(TouchableV2Test, OverUIA3DObjectIsLeft) {
     EXPECT_EQ(frames->Text(), "0:Enter 0:Press 0:Keep | 0:Exit 0:Keep | 0:Enter 0:Keep | 0:Release 0:Tap");
 
     // A 2D object takes no UI test, nor does a 3D one that lets the finger through.
-    for (auto make : {std::function<void()>([&] { MakePad(Pad::Box2D); }),
-                      std::function<void()>([&] { MakePad(Pad::Box3D, [](TouchableV2& t) { t.canPassThroughUI = true; }); })}) {
+    for (auto make : {std::function<void()>([&] { MakePad(Pad::Box2D); }), std::function<void()>([&] {
+                          MakePad(Pad::Box3D, [](TouchableV2& t) { t.canPassThroughUI = true; });
+                      })}) {
         make();
         overUI = true;
         input->Tap(kOn);
@@ -193,7 +195,8 @@ TEST_F(TouchableV2Test, PendingTapOfOneFingerMatchesAnother) {
     MakePad();
     input->Tap(kOn, 0);
     input->Tap(kOn, 1);
-    EXPECT_EQ(frames->Text(), "0:Enter 0:Press 0:Keep | 0:Release 0:Tap | 1:Enter 1:Press 1:Keep | 1:Release 1:DoubleTap");
+    EXPECT_EQ(frames->Text(),
+              "0:Enter 0:Press 0:Keep | 0:Release 0:Tap | 1:Enter 1:Press 1:Keep | 1:Release 1:DoubleTap");
     EXPECT_TRUE(pad->listaIstanzeTap.empty());
 }
 
