@@ -33,8 +33,8 @@ bool MultiDragRigidbody2DBase::FingerDown(int fingerId) {
 }
 
 void MultiDragRigidbody2DBase::Update() {
-    if (!GrabsWhilePaused() && ShellCalls::IsGamePause()) return;
     if (Input::touchCount() == 0) return;
+    if (!GrabsWhilePaused() && ShellCalls::IsGamePause()) return;
     Camera* cam = teleCamera.get();
     if (!cam) return;
     for (const Touch& t : Input::touches()) {

@@ -51,10 +51,12 @@ void TouchableV2::Update() {
                 AddFinger(t.fingerId);
             else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
                 RemoveFinger(t.fingerId);
+            if (!isActiveAndEnabled()) return;  // a listener switched us off: take no more fingers
         }
     }
 
-    // By index, each record held while its events run: the list may change under us.
+    // By index, each record held while its events run: a listener may switch us off,
+    // which empties the list.
     for (size_t i = 0; i < listaTocchi.size(); ++i) {
         std::shared_ptr<ToccoV2> finger = listaTocchi[i];
         FingerFrame(*finger);

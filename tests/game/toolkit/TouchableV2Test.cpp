@@ -211,4 +211,41 @@ TEST_F(TouchableV2Test, MouseButtonsAreFingersZeroAndTwo) {
     EXPECT_EQ(frames->Text(), "2:Enter 2:Press 2:Keep | 2:Release 2:Tap");
 }
 
+TEST_F(TouchableV2Test, ListenersMayEmptyTheListsBeingWalked) {
+    // Switched off by the first finger's keep while both are walked: the second
+    // finger's frame is skipped, nothing dangles, and no stale finger is left.
+    MakePad();
+    pad->eventiTocco.onKeep.AddListener([this](const ToccoV2& t) {
+        if (t.fingerId == 0) pad->SetEnabled(false);
+    });
+    input->source().FingerDown(0, World({-0.5f, 0, 0}).ToPixels());
+    input->source().FingerDown(1, World({0.5f, 0, 0}).ToPixels());
+    input->Frames();
+    EXPECT_TRUE(pad->listaTocchi.empty());
+    EXPECT_TRUE(pad->listaGestures.empty());
+    EXPECT_EQ(frames->Text(), "0:Enter 0:Press 1:Enter 1:Press 0:Keep");
+
+    // Switched off by the release of one finger while the touches are read.
+    MakePad();
+    pad->eventiTocco.onRelease.AddListener([this](const ToccoV2&) { pad->SetEnabled(false); });
+    input->Press(World({0, 0, 0}), 0);
+    input->source().FingerUp(0);
+    input->source().FingerDown(1, World({0.5f, 0, 0}).ToPixels());
+    input->Frames();
+    EXPECT_TRUE(pad->listaTocchi.empty());
+
+    // The pending taps emptied by the double tap's own listener: the other spot's
+    // pending tap is gone with them.
+    MakePad();
+    pad->eventiTocco.onDoubleTap.AddListener([this](const ToccoV2&) { pad->listaIstanzeTap.clear(); });
+    const auto spot = World({0.5f, 0, 0});
+    input->Tap(spot);
+    input->Tap(kOn);
+    input->Tap(kOn);
+    input->Tap(spot);
+    EXPECT_EQ(frames->Text(),
+              "0:Enter 0:Press 0:Keep | 0:Release 0:Tap | 0:Enter 0:Press 0:Keep | 0:Release 0:Tap | "
+              "0:Enter 0:Press 0:Keep | 0:Release 0:DoubleTap | 0:Enter 0:Press 0:Keep | 0:Release 0:Tap");
+}
+
 }  // namespace
