@@ -43,6 +43,13 @@ public:
     // countRate > 0 pushes the gauge up by Score (its size doesn't matter); 0 only restarts
     // the idle timer; < 0 drains to 0 over timeSpeed seconds (timeSpeed is used only then).
     void SetRelax(int countRate, bool reduced, float timeSpeed);
+    // Every call this gauge took, in order (read by tests and the storm harness).
+    struct RelaxCall {
+        int countRate;
+        bool isReduced;
+        float timeSpeed;
+    };
+    std::vector<RelaxCall> relaxCalls;
 
     void Start() override;
     void Update() override;
