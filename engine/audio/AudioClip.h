@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     std::string name;
     float length = 0;  // seconds at pitch 1
     float toneHz = 440;

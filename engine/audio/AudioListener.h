@@ -5,7 +5,7 @@
 namespace engine {
 
 class AudioListener : public Component {
-public:
+  public:
     static inline float volume = 1;
     static inline bool pause = false;  // stops every source from advancing
 };

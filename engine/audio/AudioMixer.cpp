@@ -62,9 +62,11 @@ std::vector<AudioVoice> AudioMixer::Voices() const {
         AudioSource* s = r.get();
         if (!s || !s->isPlaying()) continue;
         if (s->mainPlaying() && s->clip)
-            out.push_back({s->mainVoice(), s->clip->name, s->clip->toneHz, s->time(), EffectiveVolume(*s), s->pitch});
+            out.push_back(
+                {s->mainVoice(), s->clip->name, s->clip->toneHz, s->time(), EffectiveVolume(*s), s->pitch});
         for (auto& o : s->oneShots())
-            out.push_back({o.voice, o.clip->name, o.clip->toneHz, o.time, EffectiveVolume(*s, o.volumeScale), s->pitch});
+            out.push_back({o.voice, o.clip->name, o.clip->toneHz, o.time, EffectiveVolume(*s, o.volumeScale),
+                           s->pitch});
     }
     return out;
 }

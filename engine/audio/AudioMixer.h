@@ -24,7 +24,7 @@ struct PlayRecord {
 };
 
 class AudioMixer : public EngineSystem {
-public:
+  public:
     explicit AudioMixer(Engine& engine);
     ~AudioMixer() override;
     static AudioMixer* Current();
@@ -44,7 +44,7 @@ public:
     void SetOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
     void Advance(float dt);
 
-private:
+  private:
     Engine& engine_;
     int hook_ = 0;
     int nextVoice_ = 0;

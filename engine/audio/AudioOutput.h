@@ -16,7 +16,7 @@ struct AudioVoice {
 };
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual void Mix(const std::vector<AudioVoice>& voices, float deltaSeconds) = 0;
 };

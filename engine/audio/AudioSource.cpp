@@ -10,7 +10,9 @@
 
 namespace engine {
 
-void AudioSource::SetVolume(float v) { volume_ = Mathf::Clamp01(v); }
+void AudioSource::SetVolume(float v) {
+    volume_ = Mathf::Clamp01(v);
+}
 
 bool AudioSource::CanPlay() const {
     if (isActiveAndEnabled()) return true;
@@ -53,9 +55,13 @@ void AudioSource::Pause() {
     if (playing_ || !oneShots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 void AudioSource::SetTime(float seconds) {
     float len = clip ? clip->length : 0.f;
@@ -67,16 +73,21 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Advance(float dt) {
     if (paused_ || AudioListener::pause || dt <= 0) return;
     float step = dt * std::fabs(pitch);
+    // Float frame times: sixty frames of 1/60 s must finish a 1 s clip.
+    constexpr float kSlack = 1e-5f;
     if (playing_ && clip) {
         time_ += step;
-        if (time_ >= clip->length) {
+        if (time_ + kSlack >= clip->length) {
             if (loop && clip->length > 0) {
-                time_ = std::fmod(time_, clip->length);
+                time_ = std::fmod(time_ + kSlack, clip->length);
+                if (time_ < kSlack) time_ = 0;
             } else if (!loop) {
                 playing_ = false;
                 time_ = 0;
@@ -86,7 +97,7 @@ void AudioSource::Advance(float dt) {
         playing_ = false;  // the clip was taken away
     }
     for (auto& s : oneShots_) s.time += step;
-    std::erase_if(oneShots_, [](const OneShot& s) { return !s.clip || s.time >= s.clip->length; });
+    std::erase_if(oneShots_, [&](const OneShot& s) { return !s.clip || s.time + kSlack >= s.clip->length; });
 }
 
 }  // namespace engine

@@ -15,11 +15,16 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     // A copy takes the settings, not the playback.
     AudioSource(const AudioSource& o)
-        : Component(o), clip(o.clip), pitch(o.pitch), loop(o.loop), mute(o.mute), playOnAwake(o.playOnAwake),
+        : Component(o),
+          clip(o.clip),
+          pitch(o.pitch),
+          loop(o.loop),
+          mute(o.mute),
+          playOnAwake(o.playOnAwake),
           volume_(o.volume_) {}
 
     std::shared_ptr<AudioClip> clip;
@@ -57,7 +62,7 @@ public:
     int mainVoice() const { return mainVoice_; }
     bool mainPlaying() const { return playing_; }
 
-private:
+  private:
     bool CanPlay() const;
     float volume_ = 1;
     float time_ = 0;

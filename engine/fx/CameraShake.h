@@ -14,7 +14,7 @@
 namespace engine {
 
 class CameraShake : public Component {
-public:
+  public:
     Vector3 positionInfluence{0.15f, 0.15f, 0.15f};
     Vector3 rotationInfluence{1, 1, 1};
 
@@ -32,13 +32,13 @@ public:
     // Smooth noise in 0..1 (Perlin), for shakes and anything else that wobbles.
     static float PerlinNoise(float x, float y);
 
-private:
+  private:
     struct Instance {
         int id;
         float magnitude, roughness, fadeIn, fadeOut;
-        float fade;      // 0..1
-        bool sustain;    // still fading in
-        float tick;      // noise position
+        float fade;    // 0..1
+        bool sustain;  // still fading in
+        float tick;    // noise position
         Vector3 seed;
     };
     void Restore();

@@ -17,7 +17,7 @@ struct HapticPulse {
 };
 
 class Haptics : public EngineSystem {
-public:
+  public:
     explicit Haptics(Engine&) {}
 
     // One pulse on the current engine's device (warning style unless told).
@@ -30,7 +30,7 @@ public:
     void Clear() { pulses_.clear(); }
     std::function<void(HapticKind)> device;  // the platform's vibrator, when there is one
 
-private:
+  private:
     std::vector<HapticPulse> pulses_;
 };
 

@@ -73,6 +73,8 @@ bool Easing::Parse(std::string_view name, Ease& out) {
     return false;
 }
 
-std::string_view Easing::Name(Ease ease) { return kTable[static_cast<size_t>(ease)].name; }
+std::string_view Easing::Name(Ease ease) {
+    return kTable[static_cast<size_t>(ease)].name;
+}
 
 }  // namespace engine

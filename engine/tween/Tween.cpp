@@ -51,7 +51,8 @@ std::shared_ptr<TweenCore> NewCore(TweenManager& m, float duration) {
 }
 
 template <class T>
-TweenHandle MakeValue(Object* target, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
+TweenHandle MakeValue(Object* target, std::function<T()> get, std::function<void(T)> set, T end,
+                      float duration) {
     TweenManager* m = TweenManager::Current();
     if (!m || !get || !set) return {};
     auto core = NewCore(*m, duration);
@@ -119,18 +120,21 @@ struct PathState {
                 return pts[static_cast<size_t>(i)];
             };
             for (size_t s = 0; s + 1 < n; ++s) {
-                Vector3 p0 = at(static_cast<long>(s) - 1), p1 = pts[s], p2 = pts[s + 1], p3 = at(static_cast<long>(s) + 2);
+                Vector3 p0 = at(static_cast<long>(s) - 1), p1 = pts[s], p2 = pts[s + 1],
+                        p3 = at(static_cast<long>(s) + 2);
                 for (int k = 0; k < kPerSegment; ++k) {
                     float u = static_cast<float>(k) / kPerSegment;
                     float u2 = u * u, u3 = u2 * u;
-                    samples.push_back(0.5f * (2.f * p1 + (p2 - p0) * u + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * u2 +
-                                              (3.f * p1 - p0 - 3.f * p2 + p3) * u3));
+                    samples.push_back(0.5f *
+                                      (2.f * p1 + (p2 - p0) * u + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * u2 +
+                                       (3.f * p1 - p0 - 3.f * p2 + p3) * u3));
                 }
             }
             samples.push_back(pts[n - 1]);
         }
         lengths.assign(samples.size(), 0.f);
-        for (size_t i = 1; i < samples.size(); ++i) lengths[i] = lengths[i - 1] + Distance(samples[i - 1], samples[i]);
+        for (size_t i = 1; i < samples.size(); ++i)
+            lengths[i] = lengths[i - 1] + Distance(samples[i - 1], samples[i]);
     }
     float total() const { return lengths.empty() ? 0.f : lengths.back(); }
     Vector3 At(float d) const {
@@ -145,8 +149,8 @@ struct PathState {
     }
 };
 
-TweenHandle MakePath(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type, PathOrient orient,
-                     bool local) {
+TweenHandle MakePath(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type,
+                     PathOrient orient, bool local) {
     TweenManager* m = TweenManager::Current();
     if (!m || !t) return {};
     auto core = NewCore(*m, duration);
@@ -187,7 +191,9 @@ TweenHandle MakePath(Transform* t, std::vector<Vector3> waypoints, float duratio
     return h;
 }
 
-TweenManager* Mgr() { return TweenManager::Current(); }
+TweenManager* Mgr() {
+    return TweenManager::Current();
+}
 
 }  // namespace
 
@@ -195,7 +201,8 @@ TweenManager* Mgr() { return TweenManager::Current(); }
 
 TweenHandle Tween::Move(Transform* t, const Vector3& end, float duration) {
     if (!t) return {};
-    return MakeValue<Vector3>(t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end, duration);
+    return MakeValue<Vector3>(
+        t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end, duration);
 }
 
 namespace {
@@ -217,22 +224,35 @@ TweenHandle MoveAxis(Transform* t, int axis, float end, float duration, bool loc
 TweenHandle ScaleAxis(Transform* t, int axis, float end, float duration) {
     if (!t) return {};
     return MakeValue<float>(
-        t, [t, axis] { return t->localScale[axis]; }, [t, axis](float v) { t->localScale[axis] = v; }, end, duration);
+        t, [t, axis] { return t->localScale[axis]; }, [t, axis](float v) { t->localScale[axis] = v; }, end,
+        duration);
 }
 }  // namespace
 
-TweenHandle Tween::MoveX(Transform* t, float end, float duration) { return MoveAxis(t, 0, end, duration, false); }
-TweenHandle Tween::MoveY(Transform* t, float end, float duration) { return MoveAxis(t, 1, end, duration, false); }
-TweenHandle Tween::MoveZ(Transform* t, float end, float duration) { return MoveAxis(t, 2, end, duration, false); }
+TweenHandle Tween::MoveX(Transform* t, float end, float duration) {
+    return MoveAxis(t, 0, end, duration, false);
+}
+TweenHandle Tween::MoveY(Transform* t, float end, float duration) {
+    return MoveAxis(t, 1, end, duration, false);
+}
+TweenHandle Tween::MoveZ(Transform* t, float end, float duration) {
+    return MoveAxis(t, 2, end, duration, false);
+}
 
 TweenHandle Tween::LocalMove(Transform* t, const Vector3& end, float duration) {
     if (!t) return {};
     return MakeValue<Vector3>(
         t, [t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end, duration);
 }
-TweenHandle Tween::LocalMoveX(Transform* t, float end, float duration) { return MoveAxis(t, 0, end, duration, true); }
-TweenHandle Tween::LocalMoveY(Transform* t, float end, float duration) { return MoveAxis(t, 1, end, duration, true); }
-TweenHandle Tween::LocalMoveZ(Transform* t, float end, float duration) { return MoveAxis(t, 2, end, duration, true); }
+TweenHandle Tween::LocalMoveX(Transform* t, float end, float duration) {
+    return MoveAxis(t, 0, end, duration, true);
+}
+TweenHandle Tween::LocalMoveY(Transform* t, float end, float duration) {
+    return MoveAxis(t, 1, end, duration, true);
+}
+TweenHandle Tween::LocalMoveZ(Transform* t, float end, float duration) {
+    return MoveAxis(t, 2, end, duration, true);
+}
 
 TweenHandle Tween::Rotate(Transform* t, const Vector3& endEuler, float duration, RotateMode mode) {
     return MakeRotate(t, endEuler, duration, mode, false);
@@ -243,11 +263,18 @@ TweenHandle Tween::LocalRotate(Transform* t, const Vector3& endEuler, float dura
 
 TweenHandle Tween::Scale(Transform* t, const Vector3& end, float duration) {
     if (!t) return {};
-    return MakeValue<Vector3>(t, [t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, end, duration);
+    return MakeValue<Vector3>(
+        t, [t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, end, duration);
 }
-TweenHandle Tween::Scale(Transform* t, float end, float duration) { return Scale(t, Vector3(end, end, end), duration); }
-TweenHandle Tween::ScaleX(Transform* t, float end, float duration) { return ScaleAxis(t, 0, end, duration); }
-TweenHandle Tween::ScaleY(Transform* t, float end, float duration) { return ScaleAxis(t, 1, end, duration); }
+TweenHandle Tween::Scale(Transform* t, float end, float duration) {
+    return Scale(t, Vector3(end, end, end), duration);
+}
+TweenHandle Tween::ScaleX(Transform* t, float end, float duration) {
+    return ScaleAxis(t, 0, end, duration);
+}
+TweenHandle Tween::ScaleY(Transform* t, float end, float duration) {
+    return ScaleAxis(t, 1, end, duration);
+}
 
 TweenHandle Tween::Path(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type,
                         PathOrient orient) {
@@ -262,19 +289,21 @@ TweenHandle Tween::LocalPath(Transform* t, std::vector<Vector3> waypoints, float
 
 TweenHandle Tween::ToColor(Graphic* g, const Color& end, float duration) {
     if (!g) return {};
-    return MakeValue<Color>(g, [g] { return g->color; }, [g](Color c) { g->color = c; }, end, duration);
+    return MakeValue<Color>(
+        g, [g] { return g->color; }, [g](Color c) { g->color = c; }, end, duration);
 }
 
 TweenHandle Tween::Fade(Graphic* g, float endAlpha, float duration) {
     if (!g) return {};
-    return MakeValue<float>(g, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, endAlpha, duration);
+    return MakeValue<float>(
+        g, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, endAlpha, duration);
 }
 
 TweenHandle Tween::Fade(CanvasGroup* group, float endAlpha, float duration) {
     if (!group) return {};
     return MakeValue<float>(
-        group, [group] { return group->alpha; }, [group](float a) { group->alpha = Mathf::Clamp01(a); }, endAlpha,
-        duration);
+        group, [group] { return group->alpha; }, [group](float a) { group->alpha = Mathf::Clamp01(a); },
+        endAlpha, duration);
 }
 
 TweenHandle Tween::SizeDelta(RectTransform* rt, const Vector2& end, float duration) {
@@ -286,7 +315,8 @@ TweenHandle Tween::SizeDelta(RectTransform* rt, const Vector2& end, float durati
 TweenHandle Tween::AnchorPos(RectTransform* rt, const Vector2& end, float duration) {
     if (!rt) return {};
     return MakeValue<Vector2>(
-        rt, [rt] { return rt->anchoredPosition(); }, [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, end, duration);
+        rt, [rt] { return rt->anchoredPosition(); }, [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, end,
+        duration);
 }
 
 namespace {
@@ -303,8 +333,12 @@ TweenHandle AnchorAxis(RectTransform* rt, int axis, float end, float duration) {
 }
 }  // namespace
 
-TweenHandle Tween::AnchorPosX(RectTransform* rt, float end, float duration) { return AnchorAxis(rt, 0, end, duration); }
-TweenHandle Tween::AnchorPosY(RectTransform* rt, float end, float duration) { return AnchorAxis(rt, 1, end, duration); }
+TweenHandle Tween::AnchorPosX(RectTransform* rt, float end, float duration) {
+    return AnchorAxis(rt, 0, end, duration);
+}
+TweenHandle Tween::AnchorPosY(RectTransform* rt, float end, float duration) {
+    return AnchorAxis(rt, 1, end, duration);
+}
 
 // ---- generic ----
 
@@ -319,7 +353,8 @@ TweenHandle Tween::To(std::function<Vector3()> get, std::function<void(Vector3)>
                       float duration) {
     return MakeValue<Vector3>(nullptr, std::move(get), std::move(set), end, duration);
 }
-TweenHandle Tween::To(std::function<Color()> get, std::function<void(Color)> set, const Color& end, float duration) {
+TweenHandle Tween::To(std::function<Color()> get, std::function<void(Color)> set, const Color& end,
+                      float duration) {
     return MakeValue<Color>(nullptr, std::move(get), std::move(set), end, duration);
 }
 
@@ -367,16 +402,32 @@ TweenHandle Tween::DelayedCall(Object* owner, float delay, std::function<void()>
 
 // ---- control ----
 
-int Tween::Kill(const Object* target, bool complete) { return Mgr() ? Mgr()->Kill(target, complete) : 0; }
-int Tween::KillAll(bool complete) { return Mgr() ? Mgr()->KillAll(complete) : 0; }
-int Tween::Pause(const Object* target) { return Mgr() ? Mgr()->Pause(target) : 0; }
-int Tween::Play(const Object* target) { return Mgr() ? Mgr()->Play(target) : 0; }
-int Tween::PauseAll() { return Mgr() ? Mgr()->PauseAll() : 0; }
-int Tween::PlayAll() { return Mgr() ? Mgr()->PlayAll() : 0; }
+int Tween::KillTweensOf(const Object* target, bool complete) {
+    return Mgr() ? Mgr()->Kill(target, complete) : 0;
+}
+int Tween::KillAll(bool complete) {
+    return Mgr() ? Mgr()->KillAll(complete) : 0;
+}
+int Tween::PauseTweensOf(const Object* target) {
+    return Mgr() ? Mgr()->Pause(target) : 0;
+}
+int Tween::PlayTweensOf(const Object* target) {
+    return Mgr() ? Mgr()->Play(target) : 0;
+}
+int Tween::PauseAll() {
+    return Mgr() ? Mgr()->PauseAll() : 0;
+}
+int Tween::PlayAll() {
+    return Mgr() ? Mgr()->PlayAll() : 0;
+}
 bool Tween::IsTweening(const Object* target, bool alsoCheckPlaying) {
     return Mgr() && Mgr()->IsTweening(target, alsoCheckPlaying);
 }
-int Tween::TotalActiveTweens() { return Mgr() ? Mgr()->ActiveCount() : 0; }
-int Tween::TotalPlayingTweens() { return Mgr() ? Mgr()->PlayingCount() : 0; }
+int Tween::TotalActiveTweens() {
+    return Mgr() ? Mgr()->ActiveCount() : 0;
+}
+int Tween::TotalPlayingTweens() {
+    return Mgr() ? Mgr()->PlayingCount() : 0;
+}
 
 }  // namespace engine

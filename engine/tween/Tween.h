@@ -21,8 +21,8 @@ class CanvasGroup;
 class RectTransform;
 
 enum class RotateMode {
-    Fast,            // shortest way to the end rotation
-    FastBeyond360,   // Euler angles interpolated as given (spins of more than 360 degrees)
+    Fast,           // shortest way to the end rotation
+    FastBeyond360,  // Euler angles interpolated as given (spins of more than 360 degrees)
 };
 enum class PathType { Linear, CatmullRom };
 enum class PathOrient {
@@ -33,7 +33,7 @@ enum class PathOrient {
 };
 
 class Tween {
-public:
+  public:
     // Transform: world and local position, one axis at a time (the other axes stay free).
     static TweenHandle Move(Transform* t, const Vector3& end, float duration);
     static TweenHandle MoveX(Transform* t, float end, float duration);
@@ -43,7 +43,8 @@ public:
     static TweenHandle LocalMoveX(Transform* t, float end, float duration);
     static TweenHandle LocalMoveY(Transform* t, float end, float duration);
     static TweenHandle LocalMoveZ(Transform* t, float end, float duration);
-    static TweenHandle Rotate(Transform* t, const Vector3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static TweenHandle Rotate(Transform* t, const Vector3& endEuler, float duration,
+                              RotateMode mode = RotateMode::Fast);
     static TweenHandle LocalRotate(Transform* t, const Vector3& endEuler, float duration,
                                    RotateMode mode = RotateMode::Fast);
     static TweenHandle Scale(Transform* t, const Vector3& end, float duration);
@@ -68,7 +69,8 @@ public:
 
     // Any value through a getter and a setter. No target unless SetTarget is called
     // (then the tween is keyed by it and dies with it).
-    static TweenHandle To(std::function<float()> get, std::function<void(float)> set, float end, float duration);
+    static TweenHandle To(std::function<float()> get, std::function<void(float)> set, float end,
+                          float duration);
     static TweenHandle To(std::function<Vector2()> get, std::function<void(Vector2)> set, const Vector2& end,
                           float duration);
     static TweenHandle To(std::function<Vector3()> get, std::function<void(Vector3)> set, const Vector3& end,
@@ -86,10 +88,10 @@ public:
                                    bool ignoreTimeScale = true);
 
     // Kill, pause and query by target (a component, or a GameObject meaning all its components' tweens).
-    static int Kill(const Object* target, bool complete = false);
+    static int KillTweensOf(const Object* target, bool complete = false);
     static int KillAll(bool complete = false);
-    static int Pause(const Object* target);
-    static int Play(const Object* target);
+    static int PauseTweensOf(const Object* target);
+    static int PlayTweensOf(const Object* target);
     static int PauseAll();
     static int PlayAll();
     static bool IsTweening(const Object* target, bool alsoCheckPlaying = false);

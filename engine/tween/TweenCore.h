@@ -38,8 +38,8 @@ struct TweenCore {
     bool started = false;
     bool killed = false;
 
-    std::function<void()> setup;               // reads start values when the tween starts
-    std::function<void(float, int)> apply;     // eased progress, loop index (for incremental loops)
+    std::function<void()> setup;            // reads start values when the tween starts
+    std::function<void(float, int)> apply;  // eased progress, loop index (for incremental loops)
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
 };
 

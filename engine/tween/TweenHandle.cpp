@@ -89,7 +89,9 @@ void TweenHandle::Play() {
     if (auto c = Live()) c->paused = false;
 }
 
-bool TweenHandle::IsActive() const { return Live() != nullptr; }
+bool TweenHandle::IsActive() const {
+    return Live() != nullptr;
+}
 
 bool TweenHandle::IsPlaying() const {
     auto c = Live();

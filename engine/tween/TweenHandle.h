@@ -10,7 +10,7 @@
 namespace engine {
 
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     explicit TweenHandle(std::shared_ptr<TweenCore> core) : core_(core) {}
 
@@ -39,7 +39,7 @@ public:
     int CompletedLoops() const;
     explicit operator bool() const { return IsActive(); }
 
-private:
+  private:
     std::shared_ptr<TweenCore> Live() const;
     std::weak_ptr<TweenCore> core_;
 };

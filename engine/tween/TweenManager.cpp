@@ -18,7 +18,9 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine) {
     hook_ = engine_.AddHook(Phase::Tweens, [this] { Update(); });
 }
 
-TweenManager::~TweenManager() { engine_.RemoveHook(hook_); }
+TweenManager::~TweenManager() {
+    engine_.RemoveHook(hook_);
+}
 
 TweenManager* TweenManager::Current() {
     Engine* e = Engine::Current();
@@ -33,7 +35,9 @@ TweenHandle TweenManager::Add(std::shared_ptr<TweenCore> core) {
     return TweenHandle(core);
 }
 
-bool TweenManager::Live(const TweenCore& c) const { return !c.killed && (!c.life || c.life->alive); }
+bool TweenManager::Live(const TweenCore& c) const {
+    return !c.killed && (!c.life || c.life->alive);
+}
 
 bool TweenManager::Matches(const TweenCore& c, const Object* target) {
     if (!target) return false;
@@ -63,12 +67,15 @@ void TweenManager::ApplyAt(TweenCore& c, double position, int loop) {
     if (c.loopType == LoopType::Yoyo && (loop % 2) == 1) t = 1.f - t;
     float e = t;
     if (c.curve) {
-        Call(c, [&] { e = c.curve(t); }, "ease");
+        Call(
+            c, [&] { e = c.curve(t); }, "ease");
     } else {
         e = Easing::Evaluate(c.ease, t);
     }
     int increment = c.loopType == LoopType::Incremental ? loop : 0;
-    if (c.apply) Call(c, [&] { c.apply(e, increment); }, "update");
+    if (c.apply)
+        Call(
+            c, [&] { c.apply(e, increment); }, "update");
 }
 
 void TweenManager::Finish(TweenCore& c) {
@@ -120,7 +127,8 @@ void TweenManager::Update() {
     // Index loop: callbacks may add tweens, which run in this pass with no time yet.
     for (size_t i = 0; i < tweens_.size(); ++i) {
         std::shared_ptr<TweenCore> c = tweens_[i];
-        double dt = c->createdFrame == frame ? 0.0 : (c->unscaled ? Time::unscaledDeltaTime : Time::deltaTime);
+        double dt =
+            c->createdFrame == frame ? 0.0 : (c->unscaled ? Time::unscaledDeltaTime : Time::deltaTime);
         Step(*c, dt);
     }
     --updating_;

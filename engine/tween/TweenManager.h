@@ -13,7 +13,7 @@
 namespace engine {
 
 class TweenManager : public EngineSystem {
-public:
+  public:
     explicit TweenManager(Engine& engine);
     ~TweenManager() override;
     // The current engine's manager (made on first use); null without an engine.
@@ -39,7 +39,7 @@ public:
     // Engine-internal, for handles.
     void KillCore(TweenCore& core, bool complete);
 
-private:
+  private:
     bool Live(const TweenCore& c) const;
     static bool Matches(const TweenCore& c, const Object* target);
     void Step(TweenCore& c, double dt);

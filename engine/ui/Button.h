@@ -6,7 +6,7 @@
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Event<> onClick;
 
     void OnPointerClick(PointerEventData& data) override;

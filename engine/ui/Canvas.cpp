@@ -76,8 +76,9 @@ void Canvas::UpdatePlacement() {
         Transform* ct = cam->transform();
         rot = ct->rotation();
         pos = ct->position() + ct->forward() * planeDistance;
-        float worldHeight = cam->orthographic ? 2 * cam->orthographicSize
-                                              : 2 * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        float worldHeight = cam->orthographic
+                                ? 2 * cam->orthographicSize
+                                : 2 * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
         unit = worldHeight / h * s;
     } else {
         pos = {w * 0.5f, h * 0.5f, 0};

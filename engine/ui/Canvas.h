@@ -19,7 +19,7 @@ class RectTransform;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
-public:
+  public:
     // An object with a RectTransform and a Canvas, already sized.
     static Canvas* Create(std::string name, RenderMode mode = RenderMode::ScreenSpaceOverlay,
                           Component* parent = nullptr);
@@ -46,7 +46,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     float applied_ = 1;
 };
 

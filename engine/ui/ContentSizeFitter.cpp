@@ -17,9 +17,11 @@ void ContentSizeFitter::Fit() {
     FitMode modes[2] = {horizontalFit, verticalFit};
     for (int a = 0; a < 2; ++a) {
         if (modes[a] == FitMode::Unconstrained) continue;
-        float size = modes[a] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, a) : LayoutUtility::GetPreferredSize(rt, a);
+        float size = modes[a] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, a)
+                                                  : LayoutUtility::GetPreferredSize(rt, a);
         if (rt->rect().size()[a] != size)
-            rt->SetSizeWithCurrentAnchors(a == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+            rt->SetSizeWithCurrentAnchors(
+                a == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
     }
 }
 

@@ -63,7 +63,9 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine) {
     });
 }
 
-EventSystem::~EventSystem() { engine_.RemoveHook(hook_); }
+EventSystem::~EventSystem() {
+    engine_.RemoveHook(hook_);
+}
 
 EventSystem* EventSystem::current() {
     Engine* e = Engine::Current();
@@ -95,7 +97,9 @@ void EventSystem::EnterExit(PointerEventData& d, GameObject* newEnter) {
         auto hovered = d.hovered;
         d.hovered.clear();
         for (auto& h : hovered)
-            if (h) Execute<IPointerExitHandler>(h.get(), "OnPointerExit", [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+            if (h)
+                Execute<IPointerExitHandler>(h.get(), "OnPointerExit",
+                                             [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
         if (!newEnter) {
             d.pointerEnter = nullptr;
             return;
@@ -113,13 +117,15 @@ void EventSystem::EnterExit(PointerEventData& d, GameObject* newEnter) {
                 }
     if (oldEnter) {
         for (GameObject* g = oldEnter; g && g != common; g = ParentObject(g)) {
-            Execute<IPointerExitHandler>(g, "OnPointerExit", [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+            Execute<IPointerExitHandler>(g, "OnPointerExit",
+                                         [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
             std::erase_if(d.hovered, [g](const Ref<GameObject>& r) { return !r || r.get() == g; });
         }
     }
     d.pointerEnter = newEnter;
     for (GameObject* g = newEnter; g && g != common; g = ParentObject(g)) {
-        Execute<IPointerEnterHandler>(g, "OnPointerEnter", [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
+        Execute<IPointerEnterHandler>(g, "OnPointerEnter",
+                                      [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
         if (!Contains(d.hovered, g)) d.hovered.emplace_back(g);
     }
 }
@@ -132,7 +138,8 @@ void EventSystem::Release(PointerEventData& d, GameObject* over, bool allowClick
         Execute<IPointerClickHandler>(clickHandler, "OnPointerClick",
                                       [&](IPointerClickHandler& x) { x.OnPointerClick(d); });
     if (d.pointerDrag && d.dragging)
-        Execute<IEndDragHandler>(d.pointerDrag.get(), "OnEndDrag", [&](IEndDragHandler& x) { x.OnEndDrag(d); });
+        Execute<IEndDragHandler>(d.pointerDrag.get(), "OnEndDrag",
+                                 [&](IEndDragHandler& x) { x.OnEndDrag(d); });
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
@@ -150,19 +157,22 @@ void EventSystem::ProcessPress(PointerEventData& d, GameObject* over, bool press
         d.pressPosition = d.position;
         d.pointerPressRaycast = d.pointerCurrentRaycast;
         if (d.pointerEnter.get() != over) EnterExit(d, over);
-        GameObject* press = over ? ExecuteHierarchy<IPointerDownHandler>(over, "OnPointerDown",
-                                                                         [&](IPointerDownHandler& x) { x.OnPointerDown(d); })
-                                 : nullptr;
+        GameObject* press =
+            over ? ExecuteHierarchy<IPointerDownHandler>(over, "OnPointerDown",
+                                                         [&](IPointerDownHandler& x) { x.OnPointerDown(d); })
+                 : nullptr;
         if (!press && over) press = GetEventHandler<IPointerClickHandler>(over);
         double now = Time::unscaledTime;
-        d.clickCount = press && press == d.pointerPress.get() && now - d.clickTime < 0.3 ? d.clickCount + 1 : 1;
+        d.clickCount =
+            press && press == d.pointerPress.get() && now - d.clickTime < 0.3 ? d.clickCount + 1 : 1;
         d.clickTime = now;
         d.pointerPress = press;
         d.rawPointerPress = over;
         d.pointerDrag = over ? GetEventHandler<IDragHandler>(over) : nullptr;
         if (d.pointerDrag)
-            Execute<IInitializePotentialDragHandler>(d.pointerDrag.get(), "OnInitializePotentialDrag",
-                                                     [&](IInitializePotentialDragHandler& x) { x.OnInitializePotentialDrag(d); });
+            Execute<IInitializePotentialDragHandler>(
+                d.pointerDrag.get(), "OnInitializePotentialDrag",
+                [&](IInitializePotentialDragHandler& x) { x.OnInitializePotentialDrag(d); });
     }
     if (released) Release(d, over, true);
 }
@@ -172,13 +182,15 @@ void EventSystem::ProcessDrag(PointerEventData& d) {
     if (!d.dragging) {
         Vector2 moved = d.position - d.pressPosition;
         if (d.useDragThreshold && glm::dot(moved, moved) < pixelDragThreshold * pixelDragThreshold) return;
-        Execute<IBeginDragHandler>(d.pointerDrag.get(), "OnBeginDrag", [&](IBeginDragHandler& x) { x.OnBeginDrag(d); });
+        Execute<IBeginDragHandler>(d.pointerDrag.get(), "OnBeginDrag",
+                                   [&](IBeginDragHandler& x) { x.OnBeginDrag(d); });
         d.dragging = true;
     }
     if (!d.dragging || !d.pointerDrag) return;
     // A drag taken by another object ends the press: no click.
     if (d.pointerPress && d.pointerPress.get() != d.pointerDrag.get()) {
-        Execute<IPointerUpHandler>(d.pointerPress.get(), "OnPointerUp", [&](IPointerUpHandler& x) { x.OnPointerUp(d); });
+        Execute<IPointerUpHandler>(d.pointerPress.get(), "OnPointerUp",
+                                   [&](IPointerUpHandler& x) { x.OnPointerUp(d); });
         d.eligibleForClick = false;
         d.pointerPress = nullptr;
         d.rawPointerPress = nullptr;
@@ -191,7 +203,8 @@ void EventSystem::Process(const std::vector<UIPointer>& pointers) {
     over_.clear();
     // Pointers that vanished without a release are cancelled: up, end drag, exit; no click.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
-        bool present = std::any_of(pointers.begin(), pointers.end(), [&](const UIPointer& p) { return p.id == it->first; });
+        bool present = std::any_of(pointers.begin(), pointers.end(),
+                                   [&](const UIPointer& p) { return p.id == it->first; });
         if (!present) {
             Release(it->second, nullptr, false);
             it = pointers_.erase(it);

@@ -26,7 +26,7 @@ struct UIPointer {
 };
 
 class EventSystem : public EngineSystem {
-public:
+  public:
     using PointerSource = std::function<std::vector<UIPointer>()>;
 
     explicit EventSystem(Engine& engine);
@@ -48,7 +48,7 @@ public:
     const PointerEventData* GetPointerData(int pointerId) const;
     std::vector<RaycastResult> RaycastAll(const Vector2& screen) const;
 
-private:
+  private:
     void ProcessPress(PointerEventData& d, GameObject* over, bool pressed, bool released);
     void ProcessDrag(PointerEventData& d);
     void EnterExit(PointerEventData& d, GameObject* newEnter);

@@ -10,6 +10,8 @@ RectTransform* Graphic::rectTransform() const {
     return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* Graphic::canvas() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+}
 
 }  // namespace engine

@@ -36,7 +36,8 @@ void GridLayoutGroup::SetLayout() {
     int perLine = startAxis == Axis::Horizontal ? columns : std::max(rows, 1);
     int cellsX = startAxis == Axis::Horizontal ? std::min(columns, n) : (n + perLine - 1) / perLine;
     int cellsY = startAxis == Axis::Horizontal ? (n + perLine - 1) / perLine : std::min(perLine, n);
-    Vector2 required{cellsX * cellSize.x + (cellsX - 1) * spacing.x, cellsY * cellSize.y + (cellsY - 1) * spacing.y};
+    Vector2 required{cellsX * cellSize.x + (cellsX - 1) * spacing.x,
+                     cellsY * cellSize.y + (cellsY - 1) * spacing.y};
     Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     bool flipX = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
     bool flipY = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
@@ -54,8 +55,11 @@ Vector2 GridLayoutGroup::PreferredSize() {
     int n = static_cast<int>(RectChildren().size());
     int columns, rows;
     GridShape(n, columns, rows);
-    if (constraint == Constraint::Flexible) columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(float(n)))));
-    auto span = [](int cells, float cell, float gap) { return cells > 0 ? cells * cell + (cells - 1) * gap : 0.f; };
+    if (constraint == Constraint::Flexible)
+        columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(float(n)))));
+    auto span = [](int cells, float cell, float gap) {
+        return cells > 0 ? cells * cell + (cells - 1) * gap : 0.f;
+    };
     return {padding.horizontal() + span(columns, cellSize.x, spacing.x),
             padding.vertical() + span(rows, cellSize.y, spacing.y)};
 }

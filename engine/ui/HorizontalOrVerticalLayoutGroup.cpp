@@ -47,7 +47,8 @@ HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::CalcAlo
     return t;
 }
 
-void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, const std::vector<RectTransform*>& children) {
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis,
+                                                           const std::vector<RectTransform*>& children) {
     RectTransform* self = rectTransform();
     if (!self) return;
     float size = self->rect().size()[axis];

@@ -9,7 +9,7 @@
 namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
@@ -21,10 +21,10 @@ public:
     Vector2 PreferredSize() override;
     Vector2 MinSize() override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     struct Totals {
         float min = 0, preferred = 0, flexible = 0;
     };

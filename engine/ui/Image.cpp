@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
+void Image::SetFillAmount(float v) {
+    fillAmount_ = Mathf::Clamp01(v);
+}
 
 float Image::pixelsPerUnit() const {
     float spritePpu = sprite ? sprite->pixelsPerUnit : 100.f;
@@ -31,8 +33,8 @@ void Image::SetNativeSize() {
 Rect Image::drawRect() const {
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
-    if (!preserveAspect || !sprite || (type != Type::Simple && type != Type::Filled) || sprite->rect.height <= 0 ||
-        r.height <= 0)
+    if (!preserveAspect || !sprite || (type != Type::Simple && type != Type::Filled) ||
+        sprite->rect.height <= 0 || r.height <= 0)
         return r;
     float spriteAspect = sprite->rect.width / sprite->rect.height;
     float rectAspect = r.width / r.height;

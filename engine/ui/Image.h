@@ -8,7 +8,7 @@
 namespace engine {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
@@ -34,7 +34,7 @@ public:
     // sprite's aspect when preserveAspect is set on a simple or filled image.
     Rect drawRect() const;
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

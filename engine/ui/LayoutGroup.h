@@ -21,7 +21,7 @@ struct RectOffset {
 };
 
 class LayoutGroup : public Component {
-public:
+  public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -34,7 +34,7 @@ public:
     RectTransform* rectTransform() const;
     void Awake() override;
 
-protected:
+  protected:
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos);

@@ -23,7 +23,8 @@ void LayoutRebuilder::Rebuild(std::vector<GameObject*> objects) {
     std::unordered_set<GameObject*> seen;
     std::vector<std::pair<int, GameObject*>> order;
     for (GameObject* g : objects)
-        if (g && g->IsAlive() && g->activeInHierarchy() && seen.insert(g).second) order.push_back({Depth(g), g});
+        if (g && g->IsAlive() && g->activeInHierarchy() && seen.insert(g).second)
+            order.push_back({Depth(g), g});
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, g] : order) {
@@ -38,8 +39,10 @@ void LayoutRebuilder::Rebuild(std::vector<GameObject*> objects) {
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rt) {
     if (!rt || !rt->gameObject()) return;
     std::vector<GameObject*> objects;
-    for (auto* f : rt->gameObject()->GetComponentsInChildren<ContentSizeFitter>()) objects.push_back(f->gameObject());
-    for (auto* l : rt->gameObject()->GetComponentsInChildren<LayoutGroup>()) objects.push_back(l->gameObject());
+    for (auto* f : rt->gameObject()->GetComponentsInChildren<ContentSizeFitter>())
+        objects.push_back(f->gameObject());
+    for (auto* l : rt->gameObject()->GetComponentsInChildren<LayoutGroup>())
+        objects.push_back(l->gameObject());
     Rebuild(std::move(objects));
 }
 

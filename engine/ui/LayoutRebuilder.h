@@ -8,7 +8,7 @@ class GameObject;
 class RectTransform;
 
 class LayoutRebuilder {
-public:
+  public:
     // Rebuilds the layouts of rt and everything under it now.
     static void ForceRebuildLayoutImmediate(RectTransform* rt);
     // Rebuilds the layouts on these objects (engine use).

@@ -6,7 +6,7 @@ namespace engine {
 class RectTransform;
 
 class LayoutUtility {
-public:
+  public:
     static float GetMinSize(RectTransform* rt, int axis);
     static float GetPreferredSize(RectTransform* rt, int axis);
     static float GetFlexibleSize(RectTransform* rt, int axis);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Mask : public Component {
-public:
+  public:
     bool showMaskGraphic = true;
 };
 

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-
 struct RaycastResult {
     Ref<GameObject> gameObject;
     Ref<Graphic> graphic;

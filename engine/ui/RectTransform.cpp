@@ -30,7 +30,9 @@ Rect RectTransform::RectIn(const Rect& p) const {
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+    return RectIn(ParentRect());
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     Transform* t = transform();
@@ -99,8 +101,12 @@ void RectTransform::SetSizeDelta(const Vector2& v) {
     Modify([&] { sizeDelta_ = v; });
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2(1, 1) - pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDelta_ * (Vector2(1, 1) - pivot_);
+}
 
 void RectTransform::SetOffsetMin(const Vector2& v) {
     Vector2 offset = v - offsetMin();

@@ -3,8 +3,8 @@
 // position is where the pivot sits in the parent's space, so children and
 // position tweens just work; the anchored position is that same point measured
 // from the anchor reference inside the parent rectangle:
-//   localPosition.xy = parentRect.min + parentRect.size * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
-//   size = parentRect.size * (anchorMax - anchorMin) + sizeDelta
+//   localPosition.xy = parentRect.min + parentRect.size * lerp(anchorMin, anchorMax, pivot) +
+//   anchoredPosition size = parentRect.size * (anchorMax - anchorMin) + sizeDelta
 // When a rectangle changes, its children keep their anchored positions (they
 // move and stretch with it). An object whose parent has no RectTransform
 // measures from a zero rectangle at the parent's origin.
@@ -16,7 +16,7 @@
 namespace engine {
 
 class RectTransform : public Component {
-public:
+  public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -53,7 +53,7 @@ public:
 
     RectTransform* parentRect() const;
 
-private:
+  private:
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parent) const;
     Rect RectIn(const Rect& parent) const;

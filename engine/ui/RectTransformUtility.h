@@ -9,16 +9,17 @@ class Camera;
 class RectTransform;
 
 class RectTransformUtility {
-public:
+  public:
     // The screen ray for cam (null: straight into the screen at the pixel).
     static Ray ScreenRay(const Vector2& screen, const Camera* cam);
     // Where the ray meets the rectangle's plane, in its local space; false when
     // it misses the plane (edge on, behind the camera, zero scale).
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rt, const Vector2& screen, const Camera* cam,
-                                                   Vector2& local);
-    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rt, const Vector2& screen, const Camera* cam,
-                                                   Vector3& world);
-    static bool RectangleContainsScreenPoint(const RectTransform* rt, const Vector2& screen, const Camera* cam);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rt, const Vector2& screen,
+                                                   const Camera* cam, Vector2& local);
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rt, const Vector2& screen,
+                                                   const Camera* cam, Vector3& world);
+    static bool RectangleContainsScreenPoint(const RectTransform* rt, const Vector2& screen,
+                                             const Camera* cam);
     static Vector2 WorldToScreenPoint(const Camera* cam, const Vector3& world);
     // Whether two rectangles' world bounds overlap in x and y (UI "trigger" tests).
     static bool Overlaps(const RectTransform* a, const RectTransform* b);

@@ -11,7 +11,8 @@ namespace engine {
 
 namespace {
 float RubberDelta(float overStretching, float viewSize) {
-    return (1 - 1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1)) * viewSize * Mathf::Sign(overStretching);
+    return (1 - 1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 }  // namespace
 
@@ -82,26 +83,30 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 p) {
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 0}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!isActiveAndEnabled() || !content) return;
     UpdateBounds();
     pointerStartLocal_ = {0, 0};
     // From the press, not from where the drag threshold was passed, so the content stays under the finger.
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.pressPosition, data.pressEventCamera(),
-                                                             pointerStartLocal_);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.pressPosition,
+                                                             data.pressEventCamera(), pointerStartLocal_);
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDrag(PointerEventData& data) {
     if (!dragging_ || !isActiveAndEnabled() || !content) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.position, data.pressEventCamera(),
-                                                                  local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), data.position,
+                                                                  data.pressEventCamera(), local))
         return;
     UpdateBounds();
     Vector2 position = contentStart_ + (local - pointerStartLocal_);
@@ -130,7 +135,8 @@ void ScrollRect::LateUpdate() {
             for (int a = 0; a < 2; ++a) {
                 if (movementType == MovementType::Elastic && offset[a] != 0) {
                     float speed = velocity_[a];
-                    position[a] = Mathf::SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
+                    position[a] =
+                        Mathf::SmoothDamp(position[a], position[a] + offset[a], speed, elasticity, dt);
                     if (std::fabs(speed) < 1) speed = 0;
                     velocity_[a] = speed;
                 } else if (inertia) {
@@ -185,14 +191,24 @@ void ScrollRect::SetNormalizedOnAxis(float v, int a) {
     }
 }
 
-Vector2 ScrollRect::normalizedPosition() { return {NormalizedOnAxis(0), NormalizedOnAxis(1)}; }
-float ScrollRect::horizontalNormalizedPosition() { return NormalizedOnAxis(0); }
-float ScrollRect::verticalNormalizedPosition() { return NormalizedOnAxis(1); }
+Vector2 ScrollRect::normalizedPosition() {
+    return {NormalizedOnAxis(0), NormalizedOnAxis(1)};
+}
+float ScrollRect::horizontalNormalizedPosition() {
+    return NormalizedOnAxis(0);
+}
+float ScrollRect::verticalNormalizedPosition() {
+    return NormalizedOnAxis(1);
+}
 void ScrollRect::SetNormalizedPosition(const Vector2& v) {
     SetNormalizedOnAxis(v.x, 0);
     SetNormalizedOnAxis(v.y, 1);
 }
-void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedOnAxis(v, 0); }
-void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedOnAxis(v, 1); }
+void ScrollRect::SetHorizontalNormalizedPosition(float v) {
+    SetNormalizedOnAxis(v, 0);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float v) {
+    SetNormalizedOnAxis(v, 1);
+}
 
 }  // namespace engine

@@ -27,16 +27,25 @@ void Selectable::OnDisable() {
     ApplyTransition();
 }
 
-void Selectable::Update() { ApplyTransition(); }
+void Selectable::Update() {
+    ApplyTransition();
+}
 
 void Selectable::ApplyTransition() {
     if (transition != Transition::ColorTint || !targetGraphic) return;
     Color c = colors.normalColor;
     switch (currentState()) {
-        case State::Highlighted: c = colors.highlightedColor; break;
-        case State::Pressed: c = colors.pressedColor; break;
-        case State::Disabled: c = colors.disabledColor; break;
-        case State::Normal: break;
+        case State::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case State::Pressed:
+            c = colors.pressedColor;
+            break;
+        case State::Disabled:
+            c = colors.disabledColor;
+            break;
+        case State::Normal:
+            break;
     }
     float m = colors.colorMultiplier;
     targetGraphic->tint = {c.r * m, c.g * m, c.b * m, c.a * m};

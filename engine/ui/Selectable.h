@@ -23,7 +23,7 @@ class Selectable : public Component,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
-public:
+  public:
     enum class Transition { None, ColorTint };
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-protected:
+  protected:
     void ApplyTransition();
     bool pointerInside_ = false;
     bool pointerDown_ = false;

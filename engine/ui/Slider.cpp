@@ -29,8 +29,12 @@ void Slider::Set(float v, bool notify) {
     if (notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::SetMinValue(float v) {
     min_ = v;
@@ -49,7 +53,9 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(min_, max_, value_);
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(Mathf::Lerp(min_, max_, v)); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(Mathf::Lerp(min_, max_, v));
+}
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
@@ -100,8 +106,10 @@ void Slider::OnPointerDown(PointerEventData& data) {
     offset_ = {0, 0};
     RectTransform* handle = handleRect.get();
     Vector2 local;
-    if (handle && RectTransformUtility::RectangleContainsScreenPoint(handle, data.position, data.enterEventCamera()) &&
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, data.position, data.pressEventCamera(), local)) {
+    if (handle &&
+        RectTransformUtility::RectangleContainsScreenPoint(handle, data.position, data.enterEventCamera()) &&
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, data.position,
+                                                                 data.pressEventCamera(), local)) {
         offset_ = local;  // grabbing the handle doesn't make it jump
     } else {
         UpdateDrag(data, data.pressEventCamera());
@@ -113,6 +121,8 @@ void Slider::OnDrag(PointerEventData& data) {
     UpdateDrag(data, data.pressEventCamera());
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Ref<RectTransform> fillRect;
@@ -37,13 +37,17 @@ public:
     void Awake() override;
     void UpdateVisuals();
 
-private:
+  private:
     float ClampValue(float v) const;
     void Set(float v, bool notify);
     void UpdateDrag(const PointerEventData& data, Camera* cam);
     RectTransform* ClickRect() const;
-    int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
-    bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+    int axis() const {
+        return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
 
     float min_ = 0;
     float max_ = 1;

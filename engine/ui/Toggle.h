@@ -6,7 +6,7 @@
 namespace engine {
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Ref<Graphic> graphic;
     Event<bool> onValueChanged;
 
@@ -17,7 +17,7 @@ public:
     void OnPointerClick(PointerEventData& data) override;
     void Awake() override;
 
-private:
+  private:
     void UpdateGraphic();
     bool isOn_ = true;
 };

@@ -19,7 +19,9 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
     hook_ = engine_.AddHook(Phase::Render, [this] { UpdateCanvases(); });
 }
 
-UISystem::~UISystem() { engine_.RemoveHook(hook_); }
+UISystem::~UISystem() {
+    engine_.RemoveHook(hook_);
+}
 
 UISystem* UISystem::Current() {
     Engine* e = Engine::Current();
@@ -77,7 +79,8 @@ void Visit(Transform* t, const Transform* unitRoot, Canvas* unit, Camera* cam, T
     GameObject* go = t->gameObject();
     if (!go->IsAlive() || !go->activeInHierarchy()) return;
     if (t != unitRoot)
-        if (auto* nested = go->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting) return;
+        if (auto* nested = go->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
+            return;
     for (auto* g : go->GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {
@@ -122,7 +125,8 @@ std::vector<Canvas*> UISystem::SortUnits() {
     // Back to front.
     std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
         if (a.overlay != b.overlay) return !a.overlay;
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
         if (!a.overlay && a.distance != b.distance) return a.distance > b.distance;
         return a.key < b.key;
     });
@@ -133,7 +137,8 @@ std::vector<Canvas*> UISystem::SortUnits() {
 
 std::vector<UIDrawItem> UISystem::DrawList() {
     std::vector<UIDrawItem> items;
-    for (Canvas* c : SortUnits()) Visit(c->transform(), c->transform(), c, c->eventCamera(), TreeState{}, items);
+    for (Canvas* c : SortUnits())
+        Visit(c->transform(), c->transform(), c, c->eventCamera(), TreeState{}, items);
     return items;
 }
 

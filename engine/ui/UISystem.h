@@ -25,7 +25,7 @@ struct UIDrawItem {
 };
 
 class UISystem : public EngineSystem {
-public:
+  public:
     explicit UISystem(Engine& engine);
     ~UISystem() override;
     static UISystem* Current();
@@ -40,7 +40,7 @@ public:
     // Raycast targets under the screen point, topmost first.
     std::vector<RaycastResult> RaycastAll(const Vector2& screen);
 
-private:
+  private:
     std::vector<Canvas*> SortUnits();
     Engine& engine_;
     int hook_ = 0;

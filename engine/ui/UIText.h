@@ -8,7 +8,7 @@
 namespace engine {
 
 class UIText : public Graphic {
-public:
+  public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
     std::string text;

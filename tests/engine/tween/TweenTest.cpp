@@ -38,24 +38,24 @@ TEST_P(EaseTable, EndsAndMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllEases, EaseTable,
-    ::testing::Values(EaseCase{Ease::Linear, "Linear", 0.5f}, EaseCase{Ease::InSine, "InSine", 0.292893f},
-                      EaseCase{Ease::OutSine, "OutSine", 0.707107f}, EaseCase{Ease::InOutSine, "InOutSine", 0.5f},
-                      EaseCase{Ease::InQuad, "InQuad", 0.25f}, EaseCase{Ease::OutQuad, "OutQuad", 0.75f},
-                      EaseCase{Ease::InOutQuad, "InOutQuad", 0.5f}, EaseCase{Ease::InCubic, "InCubic", 0.125f},
-                      EaseCase{Ease::OutCubic, "OutCubic", 0.875f}, EaseCase{Ease::InOutCubic, "InOutCubic", 0.5f},
-                      EaseCase{Ease::InQuart, "InQuart", 0.0625f}, EaseCase{Ease::OutQuart, "OutQuart", 0.9375f},
-                      EaseCase{Ease::InOutQuart, "InOutQuart", 0.5f}, EaseCase{Ease::InQuint, "InQuint", 0.03125f},
-                      EaseCase{Ease::OutQuint, "OutQuint", 0.96875f}, EaseCase{Ease::InOutQuint, "InOutQuint", 0.5f},
-                      EaseCase{Ease::InExpo, "InExpo", 0.03125f}, EaseCase{Ease::OutExpo, "OutExpo", 0.96875f},
-                      EaseCase{Ease::InOutExpo, "InOutExpo", 0.5f}, EaseCase{Ease::InCirc, "InCirc", 0.133975f},
-                      EaseCase{Ease::OutCirc, "OutCirc", 0.866025f}, EaseCase{Ease::InOutCirc, "InOutCirc", 0.5f},
-                      EaseCase{Ease::InElastic, "InElastic", -0.015625f},
-                      EaseCase{Ease::OutElastic, "OutElastic", 1.015625f},
-                      EaseCase{Ease::InOutElastic, "InOutElastic", 0.5f},
-                      EaseCase{Ease::InBack, "InBack", -0.0876975f}, EaseCase{Ease::OutBack, "OutBack", 1.0876975f},
-                      EaseCase{Ease::InOutBack, "InOutBack", 0.5f}, EaseCase{Ease::InBounce, "InBounce", 0.234375f},
-                      EaseCase{Ease::OutBounce, "OutBounce", 0.765625f},
-                      EaseCase{Ease::InOutBounce, "InOutBounce", 0.5f}),
+    ::testing::Values(
+        EaseCase{Ease::Linear, "Linear", 0.5f}, EaseCase{Ease::InSine, "InSine", 0.292893f},
+        EaseCase{Ease::OutSine, "OutSine", 0.707107f}, EaseCase{Ease::InOutSine, "InOutSine", 0.5f},
+        EaseCase{Ease::InQuad, "InQuad", 0.25f}, EaseCase{Ease::OutQuad, "OutQuad", 0.75f},
+        EaseCase{Ease::InOutQuad, "InOutQuad", 0.5f}, EaseCase{Ease::InCubic, "InCubic", 0.125f},
+        EaseCase{Ease::OutCubic, "OutCubic", 0.875f}, EaseCase{Ease::InOutCubic, "InOutCubic", 0.5f},
+        EaseCase{Ease::InQuart, "InQuart", 0.0625f}, EaseCase{Ease::OutQuart, "OutQuart", 0.9375f},
+        EaseCase{Ease::InOutQuart, "InOutQuart", 0.5f}, EaseCase{Ease::InQuint, "InQuint", 0.03125f},
+        EaseCase{Ease::OutQuint, "OutQuint", 0.96875f}, EaseCase{Ease::InOutQuint, "InOutQuint", 0.5f},
+        EaseCase{Ease::InExpo, "InExpo", 0.03125f}, EaseCase{Ease::OutExpo, "OutExpo", 0.96875f},
+        EaseCase{Ease::InOutExpo, "InOutExpo", 0.5f}, EaseCase{Ease::InCirc, "InCirc", 0.133975f},
+        EaseCase{Ease::OutCirc, "OutCirc", 0.866025f}, EaseCase{Ease::InOutCirc, "InOutCirc", 0.5f},
+        EaseCase{Ease::InElastic, "InElastic", -0.015625f},
+        EaseCase{Ease::OutElastic, "OutElastic", 1.015625f},
+        EaseCase{Ease::InOutElastic, "InOutElastic", 0.5f}, EaseCase{Ease::InBack, "InBack", -0.0876975f},
+        EaseCase{Ease::OutBack, "OutBack", 1.0876975f}, EaseCase{Ease::InOutBack, "InOutBack", 0.5f},
+        EaseCase{Ease::InBounce, "InBounce", 0.234375f}, EaseCase{Ease::OutBounce, "OutBounce", 0.765625f},
+        EaseCase{Ease::InOutBounce, "InOutBounce", 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Easing, UnknownNameIsRejected) {
@@ -65,7 +65,7 @@ TEST(Easing, UnknownNameIsRejected) {
 }
 
 class TweenTest : public testsupport::EngineTest {
-protected:
+  protected:
     Transform* Make(const char* name = "t") { return GameObject::Create(name)->transform(); }
 };
 
@@ -88,7 +88,7 @@ TEST_F(TweenTest, MoveReachesEndAtDurationWithDefaultOutQuad) {
 
 // A tween made in Update counts time from the next frame, so it ends exactly duration after it was made.
 class StartsTween : public Component {
-public:
+  public:
     int madeAt = -1, doneAt = -1;
     double madeTime = 0, doneTime = 0;
     void Update() override {
@@ -130,7 +130,9 @@ TEST_F(TweenTest, LoopTypes) {
     Transform* incremental = Make("incremental");
     Transform* forever = Make("forever");
     int yoyoSteps = 0, foreverSteps = 0, foreverDone = 0;
-    Tween::MoveX(yoyo, 1, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnStepComplete([&] { ++yoyoSteps; });
+    Tween::MoveX(yoyo, 1, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnStepComplete([&] {
+        ++yoyoSteps;
+    });
     Tween::MoveX(restart, 1, 1).SetEase(Ease::Linear).SetLoops(3, LoopType::Restart);
     Tween::MoveX(incremental, 1, 1).SetEase(Ease::Linear).SetLoops(2, LoopType::Incremental);
     Tween::MoveX(forever, 1, 0.5f).SetLoops(-1).OnStepComplete([&] { ++foreverSteps; }).OnComplete([&] {
@@ -198,9 +200,9 @@ TEST_F(TweenTest, KillByTargetAndObjectAndAll) {
     Tween::Fade(group, 0, 1);
     Tween::MoveX(other, 5, 1);
     EXPECT_TRUE(Tween::IsTweening(go));
-    EXPECT_EQ(Tween::Kill(go->transform()), 1);
+    EXPECT_EQ(Tween::KillTweensOf(go->transform()), 1);
     EXPECT_TRUE(Tween::IsTweening(go));  // the fade is left
-    EXPECT_EQ(Tween::Kill(go), 1);
+    EXPECT_EQ(Tween::KillTweensOf(go), 1);
     EXPECT_FALSE(Tween::IsTweening(go));
     EXPECT_TRUE(Tween::IsTweening(other));
     EXPECT_EQ(Tween::KillAll(), 1);
@@ -237,6 +239,20 @@ TEST_F(TweenTest, PauseAllAndPlayAll) {
     Tween::PlayAll();
     StepFrames(30);
     EXPECT_FLOAT_EQ(t->position().x, 1);
+
+    // By target: only that object's tweens hold.
+    Transform* fish = Make("fish");
+    Transform* other = Make("other");
+    Tween::MoveX(fish, 1, 0.5f);
+    Tween::MoveX(other, 1, 0.5f);
+    StepFrames(1);
+    EXPECT_EQ(Tween::PauseTweensOf(fish->gameObject()), 1);
+    StepFrames(30);
+    EXPECT_LT(fish->position().x, 0.1f);
+    EXPECT_FLOAT_EQ(other->position().x, 1);
+    Tween::PlayTweensOf(fish);
+    StepFrames(30);
+    EXPECT_FLOAT_EQ(fish->position().x, 1);
 }
 
 TEST_F(TweenTest, LaterTweenWinsOnTheSameValue) {
@@ -293,7 +309,8 @@ TEST_F(TweenTest, RelativeCustomCurveAndFloatValue) {
 TEST_F(TweenTest, DelayedCallUsesRealTimeByDefault) {
     int real = 0, game = 0;
     Tween::DelayedCall(nullptr, 0.5f, [&] { ++real; });
-    Tween::DelayedCall(nullptr, 0.5f, [&] { ++game; }, false);
+    Tween::DelayedCall(
+        nullptr, 0.5f, [&] { ++game; }, false);
     Time::timeScale = 0;
     StepFrames(29);
     EXPECT_EQ(real, 0);

@@ -17,7 +17,7 @@ using uitest::EventLog;
 namespace {
 
 class EventSystemTest : public uitest::UiTest {
-protected:
+  protected:
     // The object the pointer at (x, y) would hit, or null.
     GameObject* TopAt(float x, float y) {
         auto hits = events->RaycastAll({x, y});
@@ -205,7 +205,7 @@ TEST_F(EventSystemTest, PointerOverQueryHoverAndCancel) {
 
 // Pointer handlers run before Update in the same frame.
 class FrameOrder : public Component, public IPointerDownHandler {
-public:
+  public:
     std::vector<std::string> order;
     void OnPointerDown(PointerEventData&) override { order.push_back("down"); }
     void Update() override {

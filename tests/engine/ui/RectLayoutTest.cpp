@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class RectLayoutTest : public uitest::UiTest {
-protected:
+  protected:
     RectTransform* Child(Component* parent, float w, float h) {
         RectTransform* rt = RectTransform::Create("child", parent);
         rt->SetSizeDelta({w, h});
@@ -101,7 +101,8 @@ TEST_F(RectLayoutTest, ScalerMatchesWidthOrHeight) {
         scaler->matchWidthOrHeight = c.match;
         scaler->screenMatchMode = c.mode;
         Canvas::ForceUpdateCanvases();
-        EXPECT_NEAR(canvas->appliedScaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(canvas->appliedScaleFactor(), c.scale, 1e-4f)
+            << c.w << "x" << c.h << " match " << c.match;
         Vector2 size = canvas->rectTransform()->rect().size();
         EXPECT_NEAR(size.x, c.w / c.scale, 1e-2f);
         Vector3 corners[4];
@@ -165,11 +166,12 @@ TEST_P(RowLayout, PlacesChildren) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RowLayout,
-    ::testing::Values(RowCase{"packed", TextAnchor::UpperLeft, false, false, {20, 130, 240}, 100, 10},
-                      RowCase{"centred", TextAnchor::MiddleCenter, false, false, {100, 210, 320}, 100, 30},
-                      RowCase{"lower_right", TextAnchor::LowerRight, false, false, {180, 290, 400}, 100, 50},
-                      RowCase{"spread", TextAnchor::UpperLeft, false, true, {20, 183.333f, 346.667f}, 100, 10},
-                      RowCase{"filled", TextAnchor::UpperLeft, true, true, {20, 183.333f, 346.667f}, 153.333f, 10}),
+    ::testing::Values(
+        RowCase{"packed", TextAnchor::UpperLeft, false, false, {20, 130, 240}, 100, 10},
+        RowCase{"centred", TextAnchor::MiddleCenter, false, false, {100, 210, 320}, 100, 30},
+        RowCase{"lower_right", TextAnchor::LowerRight, false, false, {180, 290, 400}, 100, 50},
+        RowCase{"spread", TextAnchor::UpperLeft, false, true, {20, 183.333f, 346.667f}, 100, 10},
+        RowCase{"filled", TextAnchor::UpperLeft, true, true, {20, 183.333f, 346.667f}, 153.333f, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RectLayoutTest, VerticalAndGridWithFitterRebuildEachFrame) {

@@ -63,7 +63,7 @@ TEST_F(WidgetTest, ToggleFlipsOnClick) {
 }
 
 class ScrollTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         // A 400 x 400 view at the lower-left of the screen over content 400 x 1000, top-aligned.
