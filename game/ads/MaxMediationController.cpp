@@ -47,11 +47,15 @@ void MaxMediationController::Start() {
         [](const std::string&, const MaxSdkBase::ErrorInfo&, const MaxSdkBase::AdInfo&) {
             MaxSdk::LoadRewardedAd(Unit("max.rewardedId"));
         };
-    MaxSdk::LoadInterstitial(Unit("max.interstitialId"));
-    MaxSdk::LoadRewardedAd(Unit("max.rewardedId"));
+    sdkInitialized_ = MaxSdkCallbacks::OnSdkInitializedEvent += [](const MaxSdkBase::SdkConfiguration&) {
+        MaxSdk::LoadInterstitial(Unit("max.interstitialId"));
+        MaxSdk::LoadRewardedAd(Unit("max.rewardedId"));
+    };
+    MaxSdk::InitializeSdk();
 }
 
 void MaxMediationController::OnDestroy() {
+    MaxSdkCallbacks::OnSdkInitializedEvent -= sdkInitialized_;
     MaxSdkCallbacks::Interstitial.OnAdHiddenEvent -= interHidden_;
     MaxSdkCallbacks::Interstitial.OnAdDisplayFailedEvent -= interFailed_;
     MaxSdkCallbacks::Rewarded.OnAdReceivedRewardEvent -= rewardEarned_;
