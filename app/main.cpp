@@ -42,11 +42,13 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) cliData = fs::path(dataDir);
     engine::DataFolder::Set(engine::DataFolder::Resolve(cliData, game::kAppName));
     engine::PlayerPrefs::Open(engine::DataFolder::Get() / engine::PlayerPrefs::kFileName);
-    fs::path settings = settingsPath.empty() ? fs::path(TOYBOX_SOURCE_DIR) / "config" / "settings.json" : fs::path(settingsPath);
+    fs::path settings =
+        settingsPath.empty() ? fs::path(TOYBOX_SOURCE_DIR) / "config" / "settings.json" : fs::path(settingsPath);
     if (!engine::Settings::Load(settings)) engine::Debug::LogWarning("Settings file could not be read; ads stay off");
     engine::Random::InitState(seed);
     engine::sdk::ApplicationSimulator::SetDataFolder(engine::DataFolder::Get().string());
-    fs::path sims = simulatorsPath.empty() ? fs::path(TOYBOX_SOURCE_DIR) / "config" / "simulators.json" : fs::path(simulatorsPath);
+    fs::path sims =
+        simulatorsPath.empty() ? fs::path(TOYBOX_SOURCE_DIR) / "config" / "simulators.json" : fs::path(simulatorsPath);
     if (!engine::sdk::Simulators::LoadAndApply(sims.string()))
         engine::Debug::LogWarning("Simulator settings could not be read; SDK defaults apply");
     if (headless) engine::sdk::FirebaseSimulator::SetEcho(true);
@@ -66,8 +68,7 @@ int main(int argc, char** argv) {
         eng.Quit();
         std::printf("toybox: home screen %s; toy %s %s; back home %s\n", road.homeOpened ? "opened" : "NOT opened",
                     road.toy.empty() ? "(none in this build)" : road.toy.c_str(),
-                    road.toy.empty() ? "-" : (road.toyOpened ? "opened" : "NOT opened"),
-                    road.backHome ? "yes" : "no");
+                    road.toy.empty() ? "-" : (road.toyOpened ? "opened" : "NOT opened"), road.backHome ? "yes" : "no");
         if (!road.homeOpened || (!road.toy.empty() && (!road.toyOpened || !road.backHome))) code = 1;
     }
     engine::PlayerPrefs::Close();

@@ -15,7 +15,7 @@ class AdmobAdsController : public engine::Component {
     // The first component created; null when there is none.
     static AdmobAdsController* Instance() { return instance.get(); }
 
-    bool isInited = false;                            // the gate's master switch (scene)
+    bool isInited = false;                             // the gate's master switch (scene)
     std::optional<BigBannerAdsData> bigBannerAdsData;  // set after each completed remote fetch
 
     void Awake() override {

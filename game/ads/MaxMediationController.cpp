@@ -38,8 +38,7 @@ void MaxMediationController::Start() {
         [self](const std::string&, const MaxSdkBase::Reward&, const MaxSdkBase::AdInfo&) {
             if (self && self->onUserEarnedReward) self->onUserEarnedReward();
         };
-    rewardHidden_ = MaxSdkCallbacks::Rewarded.OnAdHiddenEvent += [self](const std::string&,
-                                                                       const MaxSdkBase::AdInfo&) {
+    rewardHidden_ = MaxSdkCallbacks::Rewarded.OnAdHiddenEvent += [self](const std::string&, const MaxSdkBase::AdInfo&) {
         if (self && self->onAdClosed) self->onAdClosed();
         MaxSdk::LoadRewardedAd(Unit("max.rewardedId"));
     };

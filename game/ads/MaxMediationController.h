@@ -23,7 +23,8 @@ class MaxMediationController : public RegisteredSingleton<MaxMediationController
     std::function<void()> onUserEarnedReward;
     std::function<void()> onAdClosed;
     std::function<void()> onInterstitialAdsClosed;
-    int sdkInitialized_ = 0, interHidden_ = 0, interFailed_ = 0, rewardEarned_ = 0, rewardHidden_ = 0, rewardFailed_ = 0;
+    int sdkInitialized_ = 0, interHidden_ = 0, interFailed_ = 0, rewardEarned_ = 0, rewardHidden_ = 0,
+        rewardFailed_ = 0;
 };
 
 }  // namespace game

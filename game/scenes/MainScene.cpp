@@ -158,8 +158,8 @@ GameObject* BuildRowTemplate(Component* holder) {
     row->SetSizeDelta({kWidth, kRowHeight});
     auto* container = row->gameObject()->AddComponent<ToyContaner>();
     for (int i = 0; i < 3; ++i) {
-        Button* cellButton = AddButton("Cell" + std::to_string(i), row, "rounded_white", "",
-                                       {(1 + 2 * i) / 6.f, 0.5f}, {0, 0}, {300, 300});
+        Button* cellButton = AddButton("Cell" + std::to_string(i), row, "rounded_white", "", {(1 + 2 * i) / 6.f, 0.5f},
+                                       {0, 0}, {300, 300});
         auto* cellRect = cellButton->gameObject()->GetComponent<RectTransform>();
         auto* cell = cellButton->gameObject()->AddComponent<ToyItem>();
         cell->iconGame = AddImage(Box("Icon", cellRect, {0.5f, 0.5f}, {0, 0}, {240, 240}), "rounded_grey", false);
@@ -212,8 +212,8 @@ TabToyPanel* BuildGrid(const std::string& name, Component* parent, bool favourit
     grid->toyContainerPf = rowTemplate;
     if (favourites) {
         // The message stays the grid's first child when the grid is cleared.
-        auto* message = Label("MesNoToy", gridRect, "Tap the star on a toy to keep it here", 40,
-                              {0.5f, 1}, {0, -100}, {kWidth, 200});
+        auto* message = Label("MesNoToy", gridRect, "Tap the star on a toy to keep it here", 40, {0.5f, 1}, {0, -100},
+                              {kWidth, 200});
         grid->mesNoToy = message->gameObject();
         message->gameObject()->SetActive(false);
     }

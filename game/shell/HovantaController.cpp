@@ -405,7 +405,8 @@ std::shared_ptr<engine::Sprite> HovantaController::GetSprite(const std::string& 
 void HovantaController::SetItemSkinReward(int idToy, const std::string& modeCount) {
     const std::string key = ItemKey(nameToySelect, modeCount, idToy);
     PlayerPrefs::SetInt(key, 1);
-    Debug::Logf("Set ", "\n", " Name: ", nameToySelect, modeCount, " Id: ", idToy, " Value: ", PlayerPrefs::GetInt(key));
+    Debug::Logf("Set ", "\n", " Name: ", nameToySelect, modeCount, " Id: ", idToy,
+                " Value: ", PlayerPrefs::GetInt(key));
 }
 
 bool HovantaController::GetItemSkinReward(int idToy, const std::string& modeCount) {

@@ -132,8 +132,7 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     void OnBtnPrivacyClick();
 
   private:
-    engine::Coroutine CheckConnection(bool isShowPoppup, std::function<void()> ssCall,
-                                      std::function<void()> errorCall);
+    engine::Coroutine CheckConnection(bool isShowPoppup, std::function<void()> ssCall, std::function<void()> errorCall);
     engine::Coroutine DelayedOffers();
     void ShowLoadingScreen();
     void ShowBanner();

@@ -65,11 +65,13 @@ void TabToyPanel::FillGameToys() {
     auto* home = HovantaController::Instance();
     const auto& icons = home ? home->iconToys : std::vector<std::shared_ptr<engine::Sprite>>{};
     auto hasIcon = [&](const std::string& id) {
-        return std::any_of(icons.begin(), icons.end(), [&](const auto& s) { return s && SameIgnoringCase(s->name, id); });
+        return std::any_of(icons.begin(), icons.end(),
+                           [&](const auto& s) { return s && SameIgnoringCase(s->name, id); });
     };
     const auto& catalogue = Catalogue();
     for (const ToyData& toy : catalogue) {
-        const bool listed = std::any_of(toyDatas.begin(), toyDatas.end(), [&](const ToyData& t) { return t.id == toy.id; });
+        const bool listed =
+            std::any_of(toyDatas.begin(), toyDatas.end(), [&](const ToyData& t) { return t.id == toy.id; });
         if (hasIcon(toy.id) && !listed) toyDatas.push_back(toy);
     }
     for (const ToyData& toy : catalogue)
@@ -82,8 +84,8 @@ void TabToyPanel::FillFavouriteToys() {
     if (!data) return;
     const auto& catalogue = Catalogue();
     for (const FavouriteData& favourite : data->gameData.favouriteDatas) {
-        auto it = std::find_if(catalogue.begin(), catalogue.end(),
-                               [&](const ToyData& t) { return t.id == favourite.idF; });
+        auto it =
+            std::find_if(catalogue.begin(), catalogue.end(), [&](const ToyData& t) { return t.id == favourite.idF; });
         if (it != catalogue.end()) toyDatas.push_back(*it);
     }
     StableSortByTag(toyDatas);

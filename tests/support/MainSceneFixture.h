@@ -59,8 +59,8 @@ class MainSceneTest : public EngineTest {
     bool PressBack(double maxSeconds = 20);
     void ClickBack();
 
-    bool AtHome() const;        // menu shown, overlay hidden, no fake loading screen
-    bool ToyRunning() const;    // a toy object is alive
+    bool AtHome() const;      // menu shown, overlay hidden, no fake loading screen
+    bool ToyRunning() const;  // a toy object is alive
     bool FakeLoadingShown() const;
 
     game::HovantaController* home() const;

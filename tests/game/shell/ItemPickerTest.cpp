@@ -192,7 +192,13 @@ TEST_F(ItemPickerTest, TheFrameChildIsConfigurable) {
     Visit(s);
     StepFrames(1);
     auto color = [&](int item, int child) {
-        return picker->iconRewards[item]->transform()->parent()->GetChild(child)->gameObject()->GetComponent<Image>()->color;
+        return picker->iconRewards[item]
+            ->transform()
+            ->parent()
+            ->GetChild(child)
+            ->gameObject()
+            ->GetComponent<Image>()
+            ->color;
     };
     EXPECT_EQ(color(0, 0), Color(1, 1, 1, 1));
     EXPECT_EQ(color(1, 0), Color(1, 0, 0, 1));

@@ -77,9 +77,8 @@ TEST_F(StartUp, OnlineTheBarEndsFullThenTheLoadingScreenFadesOverHalfASecond) {
     EXPECT_FALSE(home()->PopupNoConnection->activeSelf());
     EXPECT_EQ(Sequence({"LoadingFirstOpen", "CheckConnectInternet", "Co Internet", "LoadingFirstOpen 1",
                         "Open Game Call", "Open Game Call 1", "Open Game Call 2", "Open Game Call 3"}),
-              (std::vector<std::string>{"LoadingFirstOpen", "CheckConnectInternet", "Co Internet",
-                                        "LoadingFirstOpen 1", "Open Game Call", "Open Game Call 1",
-                                        "Open Game Call 2", "Open Game Call 3"}));
+              (std::vector<std::string>{"LoadingFirstOpen", "CheckConnectInternet", "Co Internet", "LoadingFirstOpen 1",
+                                        "Open Game Call", "Open Game Call 1", "Open Game Call 2", "Open Game Call 3"}));
     EXPECT_TRUE(home()->isConnected);
     EXPECT_EQ(ErrorCount(), 0);
 }
@@ -183,8 +182,10 @@ TEST_F(StartUp, ASecondTestInTheSameFrameIsIgnoredWithItsCallbacks) {
     BootToHome();
     const int tests = log.Count("CheckConnectInternet");
     int first = 0, second = 0, failed = 0;
-    home()->CheckConnectionGame(false, [&] { ++first; }, [&] { ++failed; });
-    home()->CheckConnectionGame(false, [&] { ++second; }, [&] { ++failed; });
+    home()->CheckConnectionGame(
+        false, [&] { ++first; }, [&] { ++failed; });
+    home()->CheckConnectionGame(
+        false, [&] { ++second; }, [&] { ++failed; });
     EXPECT_EQ(first, 0);  // the answer comes a frame later
     StepFrames(3);
     EXPECT_EQ(first, 1);

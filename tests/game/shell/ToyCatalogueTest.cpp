@@ -78,8 +78,8 @@ TEST_F(ToyCatalogue, TenToysMakeFourRowsOfThreeAndTwoEmptyRows) {
     auto& grid = *home()->toyPanel;
     ASSERT_EQ(grid.listToyContainers.size(), 6u);
     EXPECT_EQ(RowsUnder(grid), 6);  // the rows of the earlier build left at once
-    EXPECT_EQ(Cells(grid), (std::vector<std::string>{"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9",
-                                                      "-", "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(Cells(grid), (std::vector<std::string>{"T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "-",
+                                                     "-", "-", "-", "-", "-", "-", "-"}));
     EXPECT_TRUE(log.Contains("Remove toy: NOICON"));
     float rows = 0;
     for (auto& row : grid.listToyContainers) rows += row->gameObject()->GetComponent<RectTransform>()->rect().height;
