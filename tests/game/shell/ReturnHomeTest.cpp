@@ -8,6 +8,8 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/sdk/ApplicationSimulator.h"
+#include "engine/ui/Button.h"
 #include "game/shell/Controller.h"
 #include "game/shell/FeatureBannerControl.h"
 #include "game/shell/FindCamCanvas.h"
@@ -227,6 +229,36 @@ TEST_F(ReturnHome, SoundAndVibrationSwitchesAreStoredAndShown) {
     EXPECT_FALSE(controller()->iconVibOn->gameObject()->activeSelf());
     EXPECT_TRUE(controller()->iconVibOff->gameObject()->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetInt("vibrazione", -1), 0);
+}
+
+// The settings popup's buttons as the scene binds them.
+TEST_F(ReturnHome, SettingsPopupButtons) {
+    BootToHome();
+    auto button = [](GameObject* root, const char* path) {
+        Transform* t = root->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<Button>() : nullptr;
+    };
+    GameObject* menu = controller()->menu.get();
+    GameObject* popup = home()->PopUpSetting.get();
+    ASSERT_NE(button(menu, "BtnSetting"), nullptr);
+    button(menu, "BtnSetting")->onClick.Invoke();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(CountEvent("open_settings", ""), 1);
+
+    button(popup, "Panel/BtnVolume")->onClick.Invoke();
+    EXPECT_FALSE(controller()->volume);
+    button(popup, "Panel/BtnVibration")->onClick.Invoke();
+    EXPECT_FALSE(controller()->vibrazione);
+    button(popup, "Panel/BtnRate")->onClick.Invoke();
+    button(popup, "Panel/BtnPrivacy")->onClick.Invoke();
+    EXPECT_EQ(
+        sdk::ApplicationSimulator::OpenedUrls(),
+        (std::vector<std::string>{"market://details?id=com.example.toybox", "https://example.com/toybox/privacy"}));
+    button(popup, "Panel/BtnClose")->onClick.Invoke();
+    EXPECT_FALSE(popup->activeSelf());
+    button(popup, "Panel/BtnQuit")->onClick.Invoke();
+    EXPECT_EQ(CountEvent("quit", ""), 1);
+    EXPECT_TRUE(sdk::ApplicationSimulator::QuitRequested());
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/AppSettings.h"
 #include "engine/sdk/ApplicationSimulator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -80,6 +83,11 @@ TEST_F(StartUp, OnlineTheBarEndsFullThenTheLoadingScreenFadesOverHalfASecond) {
               (std::vector<std::string>{"LoadingFirstOpen", "CheckConnectInternet", "Co Internet", "LoadingFirstOpen 1",
                                         "Open Game Call", "Open Game Call 1", "Open Game Call 2", "Open Game Call 3"}));
     EXPECT_TRUE(home()->isConnected);
+    // The first frames' settings of the switcher and the home controller.
+    EXPECT_TRUE(Screen::sleepTimeoutNever);
+    EXPECT_EQ(AppSettings::targetFrameRate, 240);
+    EXPECT_TRUE(Input::multiTouchEnabled());
+    EXPECT_EQ(home()->nameToySelect, "MENU");
     EXPECT_EQ(ErrorCount(), 0);
 }
 
