@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         eng.Quit();
         std::printf("toybox: home screen %s; toy %s %s; back home %s\n", road.homeOpened ? "opened" : "NOT opened",
                     road.toy.empty() ? "(none in this build)" : road.toy.c_str(),
-                    road.toy.empty() ? "-" : (road.toyOpened ? "opened" : "NOT opened"), road.backHome ? "yes" : "no");
+                    road.toy.empty() ? "-" : (road.toyOpened ? "opened" : "NOT opened"),
+                    road.toy.empty() ? "-" : (road.backHome ? "yes" : "no"));
         if (!road.homeOpened || (!road.toy.empty() && (!road.toyOpened || !road.backHome))) code = 1;
     }
     engine::PlayerPrefs::Close();
