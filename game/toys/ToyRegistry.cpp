@@ -1,0 +1,75 @@
+#include "game/toys/ToyRegistry.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/render/ArtCatalogue.h"
+
+namespace game {
+
+namespace {
+
+std::vector<ToyRegistry::Toy>& List() {
+    static std::vector<ToyRegistry::Toy> toys;
+    return toys;
+}
+
+std::string PrefabPath(const std::string& id) {
+    return std::string(ToyRegistry::kPrefabFolder) + "/" + id;
+}
+
+}  // namespace
+
+void ToyRegistry::Register(const std::string& id, const std::string& folder, Builder build) {
+    auto& toys = List();
+    auto it = std::find_if(toys.begin(), toys.end(), [&](const Toy& t) { return t.id == id; });
+    if (it != toys.end())
+        *it = Toy{id, folder, std::move(build)};
+    else
+        toys.push_back(Toy{id, folder, std::move(build)});
+
+    // The prefab asks the registry each time, so a cleared toy builds nothing.
+    engine::Resources::RegisterPrefab(PrefabPath(id), [id]() -> engine::GameObject* {
+        const Toy* toy = Find(id);
+        return toy && toy->build ? toy->build() : nullptr;
+    });
+    // The icon is the catalogue's placeholder for the id, named by the id itself.
+    auto icon = std::make_shared<engine::Sprite>(*engine::ArtCatalogue::Icon(id));
+    icon->name = id;
+    engine::Resources::Add<engine::Sprite>(std::string(kIconFolder) + "/" + id, icon);
+}
+
+void ToyRegistry::RegisterCatalogue() {
+    // One line per toy: Register("<ID>", "<Folder>", &<builder>);
+}
+
+void ToyRegistry::Clear() {
+    List().clear();
+}
+
+bool ToyRegistry::Has(const std::string& id) {
+    return Find(id) != nullptr;
+}
+
+const ToyRegistry::Toy* ToyRegistry::Find(const std::string& id) {
+    for (const Toy& t : List())
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+const std::vector<ToyRegistry::Toy>& ToyRegistry::Toys() {
+    return List();
+}
+
+engine::GameObject* ToyRegistry::Create(const std::string& id, const engine::Vector3& position,
+                                        const engine::Quaternion& rotation) {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene || !Has(id)) return nullptr;
+    return scene->InstantiatePrefab(PrefabPath(id), position, rotation);
+}
+
+}  // namespace game
