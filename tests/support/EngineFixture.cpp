@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/DataFolder.h"
@@ -36,6 +37,12 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    // A failed test shows what the game logged, so the cause is in the output.
+    if (HasFailure())
+        for (const auto& e : log.Entries())
+            if (e.level != engine::LogLevel::Info)
+                std::fprintf(stderr, "  logged %s: %s\n", e.level == engine::LogLevel::Error ? "error" : "warning",
+                             e.text.c_str());
     engine.reset();
     engine::PlayerPrefs::Close();
     engine::Files::ClearWriteFault();
