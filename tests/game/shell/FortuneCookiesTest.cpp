@@ -60,8 +60,9 @@ protected:
         if (Offered()) home->OnClickCloseFortuneCookies();
     }
     void Watch() {
+        SetVideoReady(true);
         home->OnClickShowVideoFortuneCookies();
-        ads->EarnReward();
+        EarnReward();
     }
 
     GameObject* offer = nullptr;
@@ -159,22 +160,26 @@ TEST_F(FortuneCookiesTest, RewardPath) {
     const double stamp = data->gameData.fortuneCookiesTimeStap;
 
     // No video: the no-ads popup over the offer, nothing else.
-    ads->videoReady = false;
+    SetVideoReady(false);
     home->OnClickShowVideoFortuneCookies();
     EXPECT_TRUE(noAds->activeSelf());
     EXPECT_TRUE(Offered());
     EXPECT_FALSE(crack->activeSelf());
     EXPECT_EQ(data->gameData.fortuneCookiesTimeStap, stamp);
+    EXPECT_EQ(VideoShows(), 0u);
 
     // Closed without reward: nothing either.
-    ads->videoReady = true;
+    SetVideoReady(true, RewardTiming::Never);
     home->OnClickShowVideoFortuneCookies();
-    ads->CloseVideo();
+    CloseVideo();
     EXPECT_TRUE(Offered());
     EXPECT_FALSE(crack->activeSelf());
+    EXPECT_EQ(data->gameData.fortuneCookiesTimeStap, stamp);
+    EXPECT_TRUE(Sources("ads_viewed").empty());
 
+    SetVideoReady(true);
     home->OnClickShowVideoFortuneCookies();
-    ads->EarnReward();
+    EarnReward();
     EXPECT_FALSE(Offered());
     EXPECT_FALSE(noAds->activeSelf());
     EXPECT_TRUE(crack->activeSelf());
@@ -182,8 +187,9 @@ TEST_F(FortuneCookiesTest, RewardPath) {
     bool known = false;
     for (auto& f : firebase->fortuneCookiesDatas) known |= f.message == home->txtContentFortuneCookies->text;
     EXPECT_TRUE(known) << home->txtContentFortuneCookies->text;
-    EXPECT_EQ(ads->requests, std::vector<std::string>(3, "FortuneCookies"));
+    EXPECT_EQ(VideoShows(), 2u);
     EXPECT_EQ(Sources("ads_viewed"), std::vector<std::string>{"FortuneCookies"});
+    EXPECT_TRUE(log.Contains("Send event Firbase: ads_viewed value: FortuneCookies"));
 }
 
 TEST_F(FortuneCookiesTest, MessagesAreDrawnAcrossTheList) {

@@ -203,8 +203,9 @@ TEST_F(ModelOfferControlTest, CountKindOpensAtTheQuotaAndAgainOnEachFurtherActio
     EXPECT_EQ(Sources("ads_showed").size(), 2u);
     EXPECT_EQ(shows, 2);
 
+    SetVideoReady(true);
     Watch();
-    ads->EarnReward();
+    EarnReward();
     EXPECT_EQ(rewarded, std::vector<int>{4});  // the last draw
     // The next offer needs the full quota again.
     StepFrames(1);
@@ -251,21 +252,24 @@ TEST_F(ModelOfferControlTest, RewardPathWithAndWithoutAVideo) {
     ASSERT_TRUE(PanelShown());
 
     // No video: the no-ads popup over the offer, which stays open with the toy paused.
-    ads->videoReady = false;
+    SetVideoReady(false);
     Watch();
     EXPECT_TRUE(noAds->activeSelf());
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(home->isGamePause);
     EXPECT_TRUE(rewarded.empty());
+    EXPECT_EQ(VideoShows(), 0u);
 
     // A video closed without reward changes nothing.
-    ads->videoReady = true;
+    SetVideoReady(true, RewardTiming::Never);
     Watch();
-    ads->CloseVideo();
+    CloseVideo();
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(rewarded.empty());
+    EXPECT_TRUE(Sources("ads_viewed").empty());
 
     // The reward: panel hidden, pause cleared and counters reset before the toy applies it.
+    SetVideoReady(true);
     Watch();
     int checked = 0;
     atReward = [&] {
@@ -276,12 +280,13 @@ TEST_F(ModelOfferControlTest, RewardPathWithAndWithoutAVideo) {
         EXPECT_EQ(offer->countFQuota, 0);
         ++checked;
     };
-    ads->EarnReward();
+    EarnReward();
     EXPECT_EQ(checked, 1);
     EXPECT_EQ(rewarded, std::vector<int>{3});
     EXPECT_FALSE(noAds->activeSelf());
-    EXPECT_EQ(ads->requests, std::vector<std::string>(3, "modelOfferOFFERTOY"));
+    EXPECT_EQ(VideoShows(), 2u);
     EXPECT_EQ(Sources("ads_viewed"), std::vector<std::string>{"modelOfferOFFERTOY"});
+    EXPECT_TRUE(log.Contains("Send event Firbase: ads_viewed value: modelOfferOFFERTOY"));
     EXPECT_EQ(data->gameData.countAds, 1);
     EXPECT_EQ(offer->btnWatch->onClick.RuntimeListenerCount(), 1);
 }
@@ -294,8 +299,9 @@ TEST_F(ModelOfferControlTest, RewardWithNoItemLeftHandsNothingOver) {
     StepSeconds(0.51);
     LockOnly({});
     Act();  // all unlocked meanwhile: the offer has no item any more
+    SetVideoReady(true);
     Watch();
-    ads->EarnReward();
+    EarnReward();
     EXPECT_TRUE(rewarded.empty());
     EXPECT_FALSE(home->isGamePause);
     EXPECT_TRUE(log.ContainsSubstring("no item to hand over"));
