@@ -46,7 +46,8 @@ public:
     FrameBuffer* target() const { return fb_; }
     PixelRect full() const { return {0, 0, fb_ ? fb_->width() : 0, fb_ ? fb_->height() : 0}; }
 
-    // shader(int x, int row, const float* attrs, ShadeOut& out) -> bool (false: nothing drawn).
+    // shader(int x, int row, const float* attrs, uint8_t* pixel) -> bool: blends its colour into
+    // the pixel; true when it drew solidly enough to write depth.
     template <int NA, class Shader>
     void Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode depth, Shader&& shader);
 
@@ -66,6 +67,21 @@ public:
         p[1] = static_cast<uint8_t>(s.g * a * 255.f + p[1] * ia + 0.5f);
         p[2] = static_cast<uint8_t>(s.b * a * 255.f + p[2] * ia + 0.5f);
         p[3] = static_cast<uint8_t>(a * 255.f + p[3] * ia + 0.5f);
+    }
+    // A constant colour at coverage a256 (0..256) over the pixel, in integers.
+    static inline void BlendBytes(uint8_t* p, const uint8_t c[4], int a256) {
+        if (a256 >= 256) {
+            p[0] = c[0];
+            p[1] = c[1];
+            p[2] = c[2];
+            p[3] = 255;
+            return;
+        }
+        if (a256 <= 0) return;
+        p[0] = static_cast<uint8_t>(p[0] + (((c[0] - p[0]) * a256) >> 8));
+        p[1] = static_cast<uint8_t>(p[1] + (((c[1] - p[1]) * a256) >> 8));
+        p[2] = static_cast<uint8_t>(p[2] + (((c[2] - p[2]) * a256) >> 8));
+        p[3] = static_cast<uint8_t>(p[3] + (((255 - p[3]) * a256) >> 8));
     }
     static inline uint8_t ToByte(float v) {
         if (!(v > 0)) return 0;
@@ -212,6 +228,12 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         if (xs > bx0 && inside(xs - 1)) --xs;
         if (xe < bx1 - 1 && inside(xe + 1)) ++xe;
 
+        if constexpr (requires { shader.Fill(pixels, 1); }) {
+            if (!zbuf) {
+                shader.Fill(pixels + (static_cast<size_t>(row) * static_cast<size_t>(W) + xs) * 4, xe - xs + 1);
+                continue;
+            }
+        }
         float fy = static_cast<float>(cy);
         float fx = xs + 0.5f;
         float z = z0 + zdx * fx + zdy * fy;
@@ -229,11 +251,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             if (pass) {
                 float w = perspective ? 1.f / iw : 1.f / w0;
                 for (int k = 0; k < NA; ++k) attrs[k] = aw[k] * w;
-                ShadeOut out;
-                if (shader(x, row, attrs, out)) {
-                    Blend(pixels + (rowBase + x) * 4, out);
-                    if (zp && depth == DepthMode::TestWrite && out.a > 0.5f) *zp = z;
-                }
+                if (shader(x, row, attrs, pixels + (rowBase + x) * 4) && zp && depth == DepthMode::TestWrite) *zp = z;
             }
             z += zdx;
             iw += wdx;

@@ -102,8 +102,9 @@ struct SpriteShader {
     float sizeX = 1, sizeY = 1;
     Vector4 border{0, 0, 0, 0};
     bool fillCenter = true;
-    // Placeholder shape in screen pixels.
+    // Placeholder shape in screen pixels; shapes other than rects read a distance field.
     SpriteShape shape = SpriteShape::Rect;
+    const shapes::DistanceField* field = nullptr;
     float hw = 1, hh = 1, corner = 0;
     // Tiled placeholder shapes repeat at this many screen pixels.
     float tileW = 0, tileH = 0;
@@ -119,7 +120,34 @@ struct SpriteShader {
     uint8_t* maskOut = nullptr;
     float cutoff = 0;
 
-    bool operator()(int x, int row, const float* at, ShadeOut& out) const {
+    void SetShape(SpriteShape s) {
+        shape = s;
+        field = s == SpriteShape::Rect || s == SpriteShape::RoundedRect ? nullptr : &shapes::DistanceField::For(s);
+    }
+    // Nothing per pixel but the colour: drawn with the flat shader.
+    bool isFlat() const {
+        return !texture && shape == SpriteShape::Rect && !radial && !maskMode && !maskOut && !(tileW > 0);
+    }
+
+    // Bytes of the colour for the untextured path, set by Finish().
+    uint8_t c8[4] = {255, 255, 255, 255};
+    int alpha256 = 256;
+    float invHw = 1, invHh = 1, minH = 1;
+    void Finish() {
+        c8[0] = Rasterizer::ToByte(color.r);
+        c8[1] = Rasterizer::ToByte(color.g);
+        c8[2] = Rasterizer::ToByte(color.b);
+        alpha256 = static_cast<int>(std::clamp(color.a, 0.f, 1.f) * 256.f + 0.5f);
+        float shw = tileW > 0 ? tileW * 0.5f : hw, shh = tileH > 0 ? tileH * 0.5f : hh;
+        invHw = 1.f / std::max(shw, 1e-6f);
+        invHh = 1.f / std::max(shh, 1e-6f);
+        minH = std::min(shw, shh);
+    }
+
+    int runRow = -1, runX = -2, run = 0;
+
+    [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
+        ShadeOut out;
         if (maskMode) {
             bool in = mask && mask[static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + x];
             if ((maskMode == 1) != in) return false;
@@ -150,6 +178,14 @@ struct SpriteShader {
             out.b *= color.b;
             out.a *= color.a;
         } else {
+            // Distances change about one pixel per pixel step, so a pixel deep
+            // inside vouches for its next neighbours along the row (not across tiles).
+            if (row == runRow && x == runX + 1 && run > 0 && !maskOut) {
+                --run;
+                runX = x;
+                Rasterizer::BlendBytes(px, c8, alpha256);
+                return alpha256 > 128;
+            }
             float lx = (u - 0.5f) * 2 * hw, ly = (v - 0.5f) * 2 * hh;
             float shw = hw, shh = hh;
             if (tileW > 0 && tileH > 0) {
@@ -158,23 +194,51 @@ struct SpriteShader {
                 shw = tileW * 0.5f;
                 shh = tileH * 0.5f;
             }
-            float cov = shapes::Coverage(shape, lx, ly, shw, shh, corner);
+            float d = field                               ? field->At(lx * invHw, ly * invHh) * minH
+                      : shape == SpriteShape::RoundedRect ? shapes::RoundedBox(lx, ly, shw, shh, corner)
+                                                          : -1e6f;
+            runRow = row;
+            runX = x;
+            run = d < -1.5f && !(tileW > 0) ? static_cast<int>(std::min((-d - 0.5f) * 0.8f, 1e6f)) : 0;
+            float cov = shapes::CoverageFromDistance(d);
             if (cov <= 0) return false;
-            out = {color.r, color.g, color.b, color.a * cov};
+            if (maskOut) {
+                if (color.a * cov > cutoff) maskOut[static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + x] = 1;
+                return false;
+            }
+            int a = static_cast<int>(cov * alpha256 + 0.5f);
+            Rasterizer::BlendBytes(px, c8, a);
+            return a > 128;
         }
         if (maskOut) {
             if (out.a > cutoff) maskOut[static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + x] = 1;
             return false;
         }
-        return out.a > 0.002f;
+        if (out.a <= 0.002f) return false;
+        Rasterizer::Blend(px, out);
+        return out.a > 0.5f;
     }
 };
 
 struct FlatShader {
-    ShadeOut color;
-    bool operator()(int, int, const float*, ShadeOut& out) const {
-        out = color;
-        return true;
+    uint8_t c8[4];
+    int a256;
+    explicit FlatShader(const ShadeOut& c)
+        : c8{Rasterizer::ToByte(c.r), Rasterizer::ToByte(c.g), Rasterizer::ToByte(c.b), 255},
+          a256(static_cast<int>(std::clamp(c.a, 0.f, 1.f) * 256.f + 0.5f)) {}
+    bool operator()(int, int, const float*, uint8_t* px) const {
+        Rasterizer::BlendBytes(px, c8, a256);
+        return a256 > 128;
+    }
+    // A whole span at once (no depth).
+    void Fill(uint8_t* px, int n) const {
+        if (a256 >= 256) {
+            uint32_t word;
+            std::memcpy(&word, c8, 4);
+            for (int i = 0; i < n; ++i) std::memcpy(px + i * 4, &word, 4);
+            return;
+        }
+        for (int i = 0; i < n; ++i) Rasterizer::BlendBytes(px + i * 4, c8, a256);
     }
 };
 
@@ -183,8 +247,8 @@ struct VertexShader {
     ShadeOut color;
     const TextureImage* texture = nullptr;
     Vector2 scale{1, 1}, offset{0, 0};
-    bool operator()(int, int, const float* at, ShadeOut& out) const {
-        out = {color.r * at[2], color.g * at[3], color.b * at[4], color.a * at[5]};
+    bool operator()(int, int, const float* at, uint8_t* px) const {
+        ShadeOut out{color.r * at[2], color.g * at[3], color.b * at[4], color.a * at[5]};
         if (texture) {
             ShadeOut t;
             texture->Sample(at[0] * scale.x + offset.x, at[1] * scale.y + offset.y, t);
@@ -193,7 +257,9 @@ struct VertexShader {
             out.b *= t.b;
             out.a *= t.a;
         }
-        return out.a > 0.002f;
+        if (out.a <= 0.002f) return false;
+        Rasterizer::Blend(px, out);
+        return out.a > 0.5f;
     }
 };
 
@@ -232,6 +298,8 @@ struct SoftwareRenderer::Impl {
     std::vector<Vector3> worldPos;
     Mesh baked;
     bool maskReady = false;
+    bool depthUsed = false;  // an opaque mesh wrote depth in this camera's pass
+    DepthMode TestIfUsed() const { return depthUsed ? DepthMode::Test : DepthMode::Off; }
 
     explicit Impl(SoftwareRenderer* o) : owner(o) {}
 
@@ -271,6 +339,14 @@ struct SoftwareRenderer::Impl {
             for (int a = 0; a < NA; ++a) rv[k].attr[a] = buf[k].a[a];
         }
         raster.Polygon<NA>(rv, m, clip, dm, shader);
+    }
+
+    void DrawShaded(const View& v, const ClipVertex* q, int n, PixelRect clip, DepthMode dm, SpriteShader& sh) {
+        sh.Finish();
+        if (sh.isFlat())
+            Draw<0>(v, q, n, clip, dm, FlatShader{{sh.color.r, sh.color.g, sh.color.b, sh.color.a}});
+        else
+            Draw<2>(v, q, n, clip, dm, sh);
     }
 
     bool ToRaster(const View& v, const Vector4& c, Vector2& out, float* z = nullptr) const {
@@ -505,6 +581,7 @@ struct SoftwareRenderer::Impl {
                 }
                 ++stats.triangles;
                 drew = true;
+                if (dm == DepthMode::TestWrite) depthUsed = true;
             }
         }
         if (drew) ++stats.meshes;
@@ -534,7 +611,7 @@ struct SoftwareRenderer::Impl {
                            float heightPx) {
         sh.hw = std::max(widthPx * 0.5f, 1e-3f);
         sh.hh = std::max(heightPx * 0.5f, 1e-3f);
-        sh.shape = sprite.shape;
+        sh.SetShape(sprite.shape);
         sh.mode = mode;
         sh.sizeX = std::max(sizeSpritePx.x, 1e-3f);
         sh.sizeY = std::max(sizeSpritePx.y, 1e-3f);
@@ -581,6 +658,7 @@ struct SoftwareRenderer::Impl {
             sh.maskOut = mask.data();
             sh.maskWidth = fb.width();
             sh.cutoff = m->alphaCutoff;
+            sh.Finish();
             Draw<2>(v, q, 4, v.rect, DepthMode::Off, sh);
         }
     }
@@ -607,7 +685,7 @@ struct SoftwareRenderer::Impl {
             sh.mask = mask.data();
             sh.maskWidth = fb.width();
         }
-        Draw<2>(v, q, 4, v.rect, DepthMode::Test, sh);
+        DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
         ++stats.sprites;
     }
 
@@ -625,10 +703,11 @@ struct SoftwareRenderer::Impl {
         }
         SpriteShader sh;
         sh.color = color;
-        sh.shape = round && r >= 1.5f ? SpriteShape::Circle : SpriteShape::Rect;
+        sh.SetShape(round && r >= 1.5f ? SpriteShape::Circle : SpriteShape::Rect);
         sh.hw = sh.hh = r;
         (void)v;
-        raster.Polygon<2>(q, 4, clip, DepthMode::Test, sh);
+        sh.Finish();
+        raster.Polygon<2>(q, 4, clip, TestIfUsed(), sh);
     }
 
     void DrawParticles(const View& v, ParticleSystem* ps) {
@@ -687,7 +766,7 @@ struct SoftwareRenderer::Impl {
                 q[k].attr[4] = c.b;
                 q[k].attr[5] = c.a;
             }
-            raster.Polygon<6>(q, 4, v.rect, DepthMode::Test, VertexShader{{1, 1, 1, 1}, nullptr, {1, 1}, {0, 0}});
+            raster.Polygon<6>(q, 4, v.rect, TestIfUsed(), VertexShader{{1, 1, 1, 1}, nullptr, {1, 1}, {0, 0}});
         }
         // Round joins where the line bends, so thick lines have no notches.
         for (size_t i = loop ? 0 : 1; i < (loop ? n : n - 1); ++i)
@@ -946,7 +1025,7 @@ struct SoftwareRenderer::Impl {
                 sh.range = 90;
             }
         }
-        Draw<2>(v, q, 4, clip, DepthMode::Off, sh);
+        DrawShaded(v, q, 4, clip, DepthMode::Off, sh);
     }
 
     void DrawUIText(const View& v, const UIDrawItem& item, UIText* text, PixelRect clip) {
@@ -1034,6 +1113,7 @@ struct SoftwareRenderer::Impl {
             View v = CameraView(cam);
             if (v.rect.Intersect(raster.full()).empty()) continue;
             Clear(v, *cam);
+            depthUsed = false;
             DrawWorld(v);
             DrawUI(v, ui, cam);
             ImageEffect(cam);

@@ -4,6 +4,7 @@
 // half extents of the drawn sprite in pixels; corner is the rounded-rect radius.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/Sprite.h"
 
@@ -81,29 +82,82 @@ inline float Heart(float x, float y, float hw, float hh) {
     return d * std::min(hw / kx, hh / ky);
 }
 
+// Distances of a shape drawn in the unit box (half extents 1), sampled on a
+// grid: the shapes whose exact distance is costly read it from here.
+class DistanceField {
+public:
+    static constexpr int kSize = 64;
+    static const DistanceField& For(SpriteShape shape);
+    // Distance in half-extent units at nx, ny in -1..1 (outside the box: outside the shape).
+    float At(float nx, float ny) const {
+        if (!(nx > -1.f && nx < 1.f && ny > -1.f && ny < 1.f)) return 1.f;
+        float fx = (nx * 0.5f + 0.5f) * (kSize - 1), fy = (ny * 0.5f + 0.5f) * (kSize - 1);
+        int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+        int x1 = x0 + 1 < kSize ? x0 + 1 : x0, y1 = y0 + 1 < kSize ? y0 + 1 : y0;
+        float tx = fx - x0, ty = fy - y0;
+        const float* r0 = d_.data() + y0 * kSize;
+        const float* r1 = d_.data() + y1 * kSize;
+        float a = r0[x0] + (r0[x1] - r0[x0]) * tx;
+        float b = r1[x0] + (r1[x1] - r1[x0]) * tx;
+        return a + (b - a) * ty;
+    }
+
+private:
+    explicit DistanceField(SpriteShape shape);
+    std::vector<float> d_;
+};
+
+inline float Ring(float x, float y, float hw, float hh) {
+    float t = 0.28f * std::min(hw, hh);
+    return std::fabs(Ellipse(x, y, hw, hh) + t * 0.5f) - t * 0.5f;
+}
+
+// The exact distance (slow for some shapes; Coverage uses the fields for those).
+inline float Distance(SpriteShape shape, float x, float y, float hw, float hh, float corner) {
+    switch (shape) {
+        case SpriteShape::Rect:
+            return std::max(std::fabs(x) - hw, std::fabs(y) - hh);
+        case SpriteShape::RoundedRect:
+            return RoundedBox(x, y, hw, hh, corner);
+        case SpriteShape::Circle:
+            return Ellipse(x, y, hw, hh);
+        case SpriteShape::Triangle:
+            return Triangle(x, y, hw, hh);
+        case SpriteShape::Ring:
+            return Ring(x, y, hw, hh);
+        case SpriteShape::Star:
+            return Star(x, y, hw, hh);
+        case SpriteShape::Heart:
+            return Heart(x, y, hw, hh);
+        case SpriteShape::Diamond:
+            return Diamond(x, y, hw, hh);
+    }
+    return 1;
+}
+
 inline float Coverage(SpriteShape shape, float x, float y, float hw, float hh, float corner) {
     switch (shape) {
         case SpriteShape::Rect:
             return 1;
-        case SpriteShape::RoundedRect:
+        case SpriteShape::RoundedRect: {
+            // Away from the corners the inside needs no square root.
+            float ax = std::fabs(x), ay = std::fabs(y), r = std::min({corner, hw, hh});
+            if ((ax <= hw - r && ay <= hh - 1.f) || (ay <= hh - r && ax <= hw - 1.f)) return 1;
             return CoverageFromDistance(RoundedBox(x, y, hw, hh, corner));
-        case SpriteShape::Circle:
-            return CoverageFromDistance(Ellipse(x, y, hw, hh));
-        case SpriteShape::Triangle:
-            return CoverageFromDistance(Triangle(x, y, hw, hh));
-        case SpriteShape::Ring: {
-            float t = 0.28f * std::min(hw, hh);
-            float d = Ellipse(x, y, hw, hh);
-            return CoverageFromDistance(std::fabs(d + t * 0.5f) - t * 0.5f);
         }
-        case SpriteShape::Star:
-            return CoverageFromDistance(Star(x, y, hw, hh));
-        case SpriteShape::Heart:
-            return CoverageFromDistance(Heart(x, y, hw, hh));
-        case SpriteShape::Diamond:
+        case SpriteShape::Circle: {
+            float nx = x / hw, ny = y / hh, k = 1.f - 1.5f / std::min(hw, hh);
+            if (k > 0 && nx * nx + ny * ny <= k * k) return 1;
+            return CoverageFromDistance(Ellipse(x, y, hw, hh));
+        }
+        case SpriteShape::Diamond: {
+            float m = 1.f - 1.5f / std::min(hw, hh);
+            if (std::fabs(x) / hw + std::fabs(y) / hh <= m) return 1;
             return CoverageFromDistance(Diamond(x, y, hw, hh));
+        }
+        default:
+            return CoverageFromDistance(DistanceField::For(shape).At(x / hw, y / hh) * std::min(hw, hh));
     }
-    return 1;
 }
 
 }  // namespace engine::shapes

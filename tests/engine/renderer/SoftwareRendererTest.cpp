@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/Camera.h"
@@ -85,10 +84,7 @@ protected:
 
     const FrameBuffer& Frame() {
         StepFrames(1);
-        const FrameBuffer& f = renderer.Render();
-        if (const char* d = std::getenv("TOYBOX_DUMP"))
-            f.WritePng(std::string(d) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
-        return f;
+        return renderer.Render();
     }
     // World point to the pixel it lands on (orthographic camera at the origin).
     Color32 At(const FrameBuffer& f, float wx, float wy) {
