@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/renderer/FrameBuffer.h"
@@ -189,6 +190,8 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     for (int k = 0; k < NA; ++k)
         plane(p0.attr[k] * p0.invW, p1.attr[k] * p1.invW, p2.attr[k] * p2.invW, adx[k], ady[k], a0[k]);
 
+    // A local copy the compiler can keep in registers (pixel writes may alias anything else).
+    std::decay_t<Shader> sh = shader;
     const int W = fb_->width();
     uint8_t* pixels = fb_->data();
     float* zbuf = (depth != DepthMode::Off && depth_) ? depth_->data() : nullptr;
@@ -228,9 +231,9 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         if (xs > bx0 && inside(xs - 1)) --xs;
         if (xe < bx1 - 1 && inside(xe + 1)) ++xe;
 
-        if constexpr (requires { shader.Fill(pixels, 1); }) {
+        if constexpr (requires { sh.Fill(pixels, 1); }) {
             if (!zbuf) {
-                shader.Fill(pixels + (static_cast<size_t>(row) * static_cast<size_t>(W) + xs) * 4, xe - xs + 1);
+                sh.Fill(pixels + (static_cast<size_t>(row) * static_cast<size_t>(W) + xs) * 4, xe - xs + 1);
                 continue;
             }
         }
@@ -251,7 +254,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             if (pass) {
                 float w = perspective ? 1.f / iw : 1.f / w0;
                 for (int k = 0; k < NA; ++k) attrs[k] = aw[k] * w;
-                if (shader(x, row, attrs, pixels + (rowBase + x) * 4) && zp && depth == DepthMode::TestWrite) *zp = z;
+                if (sh(x, row, attrs, pixels + (rowBase + x) * 4) && zp && depth == DepthMode::TestWrite) *zp = z;
             }
             z += zdx;
             iw += wdx;

@@ -21,49 +21,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-extern char** environ;
+#include "app/ChildProcess.h"
+
+using namespace apptest;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((fs::path(dir) / name).c_str(), X_OK) == 0) return (fs::path(dir) / name).string();
-    for (const char* d : {"/usr/bin", "/usr/local/bin"})
-        if (access((fs::path(d) / name).c_str(), X_OK) == 0) return (fs::path(d) / name).string();
-    return "";
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            posix_spawn_file_actions_t* actions) {
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0].c_str(), actions, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
-}
-
-// Exit status, or -1 when it had to be killed after the guard time.
-int WaitFor(pid_t pid, std::chrono::seconds guard) {
-    auto until = std::chrono::steady_clock::now() + guard;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A virtual X server on a free display, stopped by its pid.
 class Xvfb {
@@ -76,10 +40,8 @@ public:
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
         pid_ = Spawn({binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x1100x24", "-nolisten", "tcp"},
-                     env, &actions);
+                     EnvironmentWithout({}), &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (pid_ <= 0) {
@@ -120,7 +82,7 @@ private:
 TEST(DesktopWindow, OpensDrawsAndTakesAScreenshotFromTheWindow) {
     std::string xvfb = FindOnPath("Xvfb");
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-    fs::path app = fs::canonical("/proc/self/exe").parent_path() / "app" / "toybox";
+    fs::path app = AppBinary();
     ASSERT_TRUE(fs::exists(app)) << app;
 
     fs::path dir = fs::temp_directory_path() / ("toybox-window-" + std::to_string(getpid()));
@@ -131,14 +93,8 @@ TEST(DesktopWindow, OpensDrawsAndTakesAScreenshotFromTheWindow) {
     Xvfb server;
     ASSERT_TRUE(server.Start(xvfb));
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string kv = *e;
-        for (const char* drop :
-             {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=", "LSAN_OPTIONS="})
-            if (kv.rfind(drop, 0) == 0) kv.clear();
-        if (!kv.empty()) env.push_back(kv);
-    }
+    auto env =
+        EnvironmentWithout({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=", "SDL_VIDEODRIVER=", "LSAN_OPTIONS="});
     env.push_back("DISPLAY=" + server.display());
     env.push_back("SDL_AUDIODRIVER=dummy");
     // SDL, X11 and fontconfig keep allocations of their own to the end; only this child ignores them.
