@@ -53,7 +53,7 @@ public:
     void Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode depth, Shader&& shader);
 
     // Writes one blended pixel (no depth).
-    static inline void Blend(uint8_t* p, const ShadeOut& s) {
+    [[gnu::always_inline]] static inline void Blend(uint8_t* p, const ShadeOut& s) {
         float a = s.a;
         if (a >= 0.998f) {
             p[0] = ToByte(s.r);
@@ -70,7 +70,7 @@ public:
         p[3] = static_cast<uint8_t>(a * 255.f + p[3] * ia + 0.5f);
     }
     // A constant colour at coverage a256 (0..256) over the pixel, in integers.
-    static inline void BlendBytes(uint8_t* p, const uint8_t c[4], int a256) {
+    [[gnu::always_inline]] static inline void BlendBytes(uint8_t* p, const uint8_t c[4], int a256) {
         if (a256 >= 256) {
             p[0] = c[0];
             p[1] = c[1];
@@ -196,6 +196,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     uint8_t* pixels = fb_->data();
     float* zbuf = (depth != DepthMode::Off && depth_) ? depth_->data() : nullptr;
     float attrs[NA > 0 ? NA : 1];
+    const float affineW = 1.f / w0;
     for (int row = y0; row < y1; ++row) {
         double cy = row + 0.5;
         // Span of pixel columns whose centres lie inside every edge.
@@ -252,7 +253,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
                 pass = z <= *zp && z >= 0.f && z <= 1.f;
             }
             if (pass) {
-                float w = perspective ? 1.f / iw : 1.f / w0;
+                float w = perspective ? 1.f / iw : affineW;
                 for (int k = 0; k < NA; ++k) attrs[k] = aw[k] * w;
                 if (sh(x, row, attrs, pixels + (rowBase + x) * 4) && zp && depth == DepthMode::TestWrite) *zp = z;
             }

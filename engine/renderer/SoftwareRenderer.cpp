@@ -298,8 +298,30 @@ struct SoftwareRenderer::Impl {
     std::vector<Vector3> worldPos;
     Mesh baked;
     bool maskReady = false;
-    bool depthUsed = false;  // an opaque mesh wrote depth in this camera's pass
-    DepthMode TestIfUsed() const { return depthUsed ? DepthMode::Test : DepthMode::Off; }
+    // Where opaque meshes wrote depth in this camera's pass: elsewhere the depth
+    // test always passes, and skipping it saves a read per pixel.
+    PixelRect depthDirty;
+    DepthMode TestIfUsed() const { return depthDirty.empty() ? DepthMode::Off : DepthMode::Test; }
+    DepthMode DepthFor(DepthMode dm, const RasterVertex* rv, int n) {
+        if (dm == DepthMode::Off) return dm;
+        float x0 = rv[0].x, x1 = rv[0].x, y0 = rv[0].y, y1 = rv[0].y;
+        for (int k = 1; k < n; ++k) {
+            x0 = std::min(x0, rv[k].x);
+            x1 = std::max(x1, rv[k].x);
+            y0 = std::min(y0, rv[k].y);
+            y1 = std::max(y1, rv[k].y);
+        }
+        if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) return dm;  // huge or not finite: keep the test
+        PixelRect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                    static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+        if (dm == DepthMode::TestWrite) {
+            depthDirty = depthDirty.empty() ? r
+                                            : PixelRect{std::min(depthDirty.x0, r.x0), std::min(depthDirty.y0, r.y0),
+                                                        std::max(depthDirty.x1, r.x1), std::max(depthDirty.y1, r.y1)};
+            return dm;
+        }
+        return r.Intersect(depthDirty).empty() ? DepthMode::Off : dm;
+    }
 
     explicit Impl(SoftwareRenderer* o) : owner(o) {}
 
@@ -338,7 +360,7 @@ struct SoftwareRenderer::Impl {
             rv[k].invW = iw;
             for (int a = 0; a < NA; ++a) rv[k].attr[a] = buf[k].a[a];
         }
-        raster.Polygon<NA>(rv, m, clip, dm, shader);
+        raster.Polygon<NA>(rv, m, clip, DepthFor(dm, rv, m), shader);
     }
 
     void DrawShaded(const View& v, const ClipVertex* q, int n, PixelRect clip, DepthMode dm, SpriteShader& sh) {
@@ -581,7 +603,6 @@ struct SoftwareRenderer::Impl {
                 }
                 ++stats.triangles;
                 drew = true;
-                if (dm == DepthMode::TestWrite) depthUsed = true;
             }
         }
         if (drew) ++stats.meshes;
@@ -707,7 +728,7 @@ struct SoftwareRenderer::Impl {
         sh.hw = sh.hh = r;
         (void)v;
         sh.Finish();
-        raster.Polygon<2>(q, 4, clip, TestIfUsed(), sh);
+        raster.Polygon<2>(q, 4, clip, DepthFor(TestIfUsed(), q, 4), sh);
     }
 
     void DrawParticles(const View& v, ParticleSystem* ps) {
@@ -766,7 +787,8 @@ struct SoftwareRenderer::Impl {
                 q[k].attr[4] = c.b;
                 q[k].attr[5] = c.a;
             }
-            raster.Polygon<6>(q, 4, v.rect, TestIfUsed(), VertexShader{{1, 1, 1, 1}, nullptr, {1, 1}, {0, 0}});
+            raster.Polygon<6>(q, 4, v.rect, DepthFor(TestIfUsed(), q, 4),
+                              VertexShader{{1, 1, 1, 1}, nullptr, {1, 1}, {0, 0}});
         }
         // Round joins where the line bends, so thick lines have no notches.
         for (size_t i = loop ? 0 : 1; i < (loop ? n : n - 1); ++i)
@@ -1113,7 +1135,7 @@ struct SoftwareRenderer::Impl {
             View v = CameraView(cam);
             if (v.rect.Intersect(raster.full()).empty()) continue;
             Clear(v, *cam);
-            depthUsed = false;
+            depthDirty = {};
             DrawWorld(v);
             DrawUI(v, ui, cam);
             ImageEffect(cam);
