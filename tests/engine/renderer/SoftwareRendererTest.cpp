@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
@@ -106,6 +107,35 @@ TEST_F(SoftwareRendererTest, EmptySceneClearsToTheCameraColourAndBlackWithoutOne
     const FrameBuffer& g = Frame();
     EXPECT_EQ(g.Pixel(5, 5), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(renderer.stats().cameras, 0);
+}
+
+TEST_F(SoftwareRendererTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+    AddSprite("rect_red_400", {0, 0, 0});
+    auto* go = GameObject::Create("Inset");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* inset = go->AddComponent<Camera>();
+    inset->orthographic = true;
+    inset->depth = 1;
+    inset->rect = {0.5f, 0.5f, 0.5f, 0.5f};  // upper right quarter
+    inset->backgroundColor = Color(0, 0, 0);
+    inset->cullingMask = 1 << 3;  // sees nothing in the scene
+    const FrameBuffer& f = Frame();
+    EXPECT_EQ(renderer.stats().cameras, 2);
+    EXPECT_TRUE(Near(f.ScreenPixel(kW * 3 / 4, kH * 3 / 4), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(f.ScreenPixel(kW / 4, kH / 4), kBg));
+    EXPECT_TRUE(Near(At(f, -0.5f, -0.5f), {230, 51, 51, 255}, 10));
+    // Keeping the colour below, the inset draws the scene small over the first camera's picture.
+    inset->clearDepthOnly = true;
+    inset->cullingMask = ~0;
+    const FrameBuffer& g = Frame();
+    EXPECT_TRUE(Near(g.ScreenPixel(kW - 3, kH - 3), kBg));
+    EXPECT_TRUE(Near(g.ScreenPixel(kW * 3 / 4, kH * 3 / 4), {230, 51, 51, 255}, 10));
+    // The same scene at another resolution lands on the same places.
+    renderer.Resize(kW * 2, kH * 2);
+    const FrameBuffer& big = Frame();
+    EXPECT_EQ(big.width(), kW * 2);
+    EXPECT_TRUE(Near(big.ScreenPixel(kW - 40, kH - 40), {230, 51, 51, 255}, 10));
+    EXPECT_TRUE(Near(big.ScreenPixel(20, 20), kBg));
 }
 
 // Each placeholder shape: its colour at a point inside, the background at a point outside.
@@ -384,6 +414,17 @@ TEST_F(SoftwareRendererUi, OverlayImagesDrawOverSpritesWithGroupAlphaAndClipping
     EXPECT_TRUE(Near(Screen(f, 540, 1500), {0, 255, 0, 255}));
     EXPECT_TRUE(Near(Screen(f, 900, 1500), kBg));  // cut by the viewport
     EXPECT_TRUE(Near(Screen(f, 540, 1600), kBg));
+}
+
+TEST_F(SoftwareRendererUi, MaskGraphicShowsOnlyWhenAsked) {
+    auto* panel = Box(canvas, 540, 960, 400, 400, Color(1, 0, 0));
+    auto* mask = panel->gameObject()->AddComponent<Mask>();
+    Box(panel, 540, 960, 100, 100, Color(0, 0, 1));
+    EXPECT_TRUE(Near(Screen(Frame(), 440, 960), {255, 0, 0, 255}));
+    mask->showMaskGraphic = false;
+    const FrameBuffer& f = Frame();
+    EXPECT_TRUE(Near(Screen(f, 440, 960), kBg));
+    EXPECT_TRUE(Near(Screen(f, 540, 960), {0, 0, 255, 255}));  // the masked child still draws
 }
 
 TEST_F(SoftwareRendererUi, FilledImagesDrawOnlyTheFilledPart) {
