@@ -69,6 +69,8 @@ const Glyph& GlyphCache::Get(uint32_t codepoint, int px) {
     uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(px);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
+    // Text whose size animates would keep every size it passed through.
+    if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
     Glyph g;
     if (font_) {
         float scale = font_->ScaleFor(px);

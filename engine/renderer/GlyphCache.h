@@ -2,6 +2,7 @@
 // Glyph bitmaps of one TrueType font at whole pixel sizes, made on first use
 // and kept. Without the font file every glyph is a hollow box, so text still
 // shows where it would be.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ public:
     static GlyphCache& Regular();
     static GlyphCache& Bold();
     static constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+    static constexpr size_t kMaxGlyphs = 4096;
 
     explicit GlyphCache(const std::string& path);
     ~GlyphCache();

@@ -152,6 +152,11 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         maxY = std::max(maxY, p.y);
     }
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+    // Far-off corners stay in int range; the clip rectangle bounds the work anyway.
+    minX = std::max(minX, -1e8f);
+    minY = std::max(minY, -1e8f);
+    maxX = std::min(maxX, 1e8f);
+    maxY = std::min(maxY, 1e8f);
     int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY - 0.5f)));
     int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY + 0.5f)));
     int bx0 = std::max(clip.x0, static_cast<int>(std::floor(minX - 0.5f)));
