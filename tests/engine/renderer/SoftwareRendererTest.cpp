@@ -324,6 +324,42 @@ TEST_F(SoftwareRendererTest, TexturesAreSampledOnSpritesAndMeshes) {
     EXPECT_TRUE(Near(At(Frame(), -2.5f, -0.5f), {0, 0, 0, 255}));
 }
 
+TEST_F(SoftwareRendererTest, SlicedSpritesKeepTheirBordersAtAnySize) {
+    // 8 x 8 texels: a 2-texel red frame around white.
+    auto tex = Texture2D::Create(8, 8);
+    tex->filterMode = FilterMode::Point;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            tex->SetPixel(x, y, (x < 2 || y < 2 || x > 5 || y > 5) ? Color(1, 0, 0) : Color(1, 1, 1));
+    tex->Apply();
+    auto sprite = Sprite::Create("frame", tex, {0, 0, 8, 8}, {0.5f, 0.5f}, 8.f);  // one unit
+    sprite->border = {2, 2, 2, 2};
+    auto* go = GameObject::Create("Frame");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->drawMode = SpriteDrawMode::Sliced;
+    sr->size = {4, 4};  // the border stays 2 texels = 0.25 units wide
+    const FrameBuffer& f = Frame();
+    EXPECT_TRUE(Near(At(f, -1.9f, 0), {255, 0, 0, 255})) << Show(At(f, -1.9f, 0));
+    EXPECT_TRUE(Near(At(f, -1.6f, 0), {255, 255, 255, 255})) << Show(At(f, -1.6f, 0));
+    EXPECT_TRUE(Near(At(f, 0, 1.9f), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(f, 0.5f, 0.5f), {255, 255, 255, 255}));
+}
+
+TEST_F(SoftwareRendererTest, WorldSpaceCanvasesDrawThroughTheCamera) {
+    Canvas* canvas = Canvas::Create("World UI", RenderMode::WorldSpace);
+    canvas->worldCamera = cam;
+    canvas->transform()->localScale = {0.01f, 0.01f, 0.01f};  // 100 canvas units to a world unit
+    RectTransform* rt = RectTransform::Create("Badge", canvas);
+    rt->SetSizeDelta({100, 100});
+    rt->gameObject()->AddComponent<Image>()->color = Color(0, 1, 0);
+    canvas->transform()->SetPosition({1, 1, 0});
+    const FrameBuffer& f = Frame();
+    EXPECT_TRUE(Near(At(f, 1, 1), {0, 255, 0, 255})) << Show(At(f, 1, 1));
+    EXPECT_TRUE(Near(At(f, 1.7f, 1), kBg));
+    EXPECT_TRUE(Near(At(f, 0, 0), kBg));
+}
+
 TEST_F(SoftwareRendererTest, SkinnedMeshesDrawWithTheirBlendShapes) {
     auto mesh = std::make_shared<Mesh>(*PrimitiveMeshes::Quad());
     std::vector<Vector3> shift(mesh->vertices.size(), Vector3(2, 0, 0));
