@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Desktop.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for the save file and preferences");
     app.add_option("--settings", settingsPath, "Settings file (ad identifiers, keys, addresses)");
     app.add_option("--simulators", simulatorsPath, "Behaviour of the simulated SDKs (fill, latency, consent ...)");
+    app::ScreenshotPlan shots;
+    app.add_option("--screenshot", shots.file, "Save a PNG of the last frame after the run");
+    app.add_option("--screenshot-at", shots.at, "Save PNGs at these seconds of the run (1,2.5,...)")->delimiter(',');
+    app.add_option("--screenshot-dir", shots.dir, "Folder for the --screenshot-at pictures")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     std::optional<fs::path> cliData;
@@ -53,24 +58,32 @@ int main(int argc, char** argv) {
         engine::Debug::LogWarning("Simulator settings could not be read; SDK defaults apply");
     if (headless) engine::sdk::FirebaseSimulator::SetEcho(true);
 
-    if (!headless) engine::Debug::Log("No desktop window in this build; running headless");
+    bool window = !headless && app::Desktop::Available();
+    if (!headless && !window) engine::Debug::Log("No display for a window; running headless");
     int code = 0;
     double ran = 0;
     {
         engine::Engine eng;
         game::ToyRegistry::RegisterCatalogue();
         game::BuildMainScene();
-        const double frame = 1.0 / 60.0;
-        game::RoadResult road = game::RunHeadlessRoad(eng, frame);
-        int frames = static_cast<int>(seconds / frame + 0.5);
-        for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Step(frame);
-        ran = engine::Time::unscaledTime;
-        eng.Quit();
-        std::printf("toybox: home screen %s; toy %s %s; back home %s\n", road.homeOpened ? "opened" : "NOT opened",
-                    road.toy.empty() ? "(none in this build)" : road.toy.c_str(),
-                    road.toy.empty() ? "-" : (road.toyOpened ? "opened" : "NOT opened"),
-                    road.toy.empty() ? "-" : (road.backHome ? "yes" : "no"));
-        if (!road.homeOpened || (!road.toy.empty() && (!road.toyOpened || !road.backHome))) code = 1;
+        app::Screenshots screenshots(eng, shots, !window);
+        if (window) {
+            code = app::Desktop(eng, screenshots, app.count("--seconds") ? seconds : 0).Run();
+            ran = engine::Time::unscaledTime;
+            eng.Quit();
+        } else {
+            const double frame = 1.0 / 60.0;
+            game::RoadResult road = game::RunHeadlessRoad(eng, frame);
+            int frames = static_cast<int>(seconds / frame + 0.5);
+            for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Step(frame);
+            ran = engine::Time::unscaledTime;
+            eng.Quit();
+            std::printf("toybox: home screen %s; toy %s %s; back home %s\n", road.homeOpened ? "opened" : "NOT opened",
+                        road.toy.empty() ? "(none in this build)" : road.toy.c_str(),
+                        road.toy.empty() ? "-" : (road.toyOpened ? "opened" : "NOT opened"),
+                        road.toy.empty() ? "-" : (road.backHome ? "yes" : "no"));
+            if (!road.homeOpened || (!road.toy.empty() && (!road.toyOpened || !road.backHome))) code = 1;
+        }
     }
     engine::PlayerPrefs::Close();
     std::printf("toybox: ran %.1f simulated seconds\n", ran);

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config clang-format
   libbox2d-dev libbullet-dev libglm-dev nlohmann-json3-dev libsdl2-dev libstb-dev
   libcli11-dev libtweeny-dev libcurl4-openssl-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb
   clang libclang-rt-14-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,272 @@
+#pragma once
+// Fills convex polygons into a FrameBuffer with an optional depth buffer.
+// Coordinates are raster pixels: x right, y down from the top row; pixel
+// centres sit at +0.5. Shared edges belong to exactly one polygon (top-left
+// rule on exactly negated edge functions), so a see-through quad cut into two
+// triangles shows no seam.
+// Attributes (up to kMaxAttrs floats) are interpolated perspective-correct
+// through invW; the shader turns them into a colour or discards the pixel.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "engine/renderer/FrameBuffer.h"
+
+namespace engine {
+
+struct RasterVertex {
+    static constexpr int kMaxAttrs = 8;
+    float x = 0, y = 0;  // raster pixels
+    float z = 0;         // depth 0 (near) .. 1 (far)
+    float invW = 1;      // 1 / clip w; 1 everywhere for flat 2D drawing
+    float attr[kMaxAttrs] = {};
+};
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // rows and columns, max exclusive
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect Intersect(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+struct ShadeOut {
+    float r = 1, g = 1, b = 1, a = 1;  // straight alpha, 0..1
+};
+
+enum class DepthMode { Off, Test, TestWrite };
+
+class Rasterizer {
+public:
+    void Bind(FrameBuffer* fb, std::vector<float>* depth) {
+        fb_ = fb;
+        depth_ = depth;
+    }
+    FrameBuffer* target() const { return fb_; }
+    PixelRect full() const { return {0, 0, fb_ ? fb_->width() : 0, fb_ ? fb_->height() : 0}; }
+
+    // shader(int x, int row, const float* attrs, uint8_t* pixel) -> bool: blends its colour into
+    // the pixel; true when it drew solidly enough to write depth.
+    template <int NA, class Shader>
+    void Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode depth, Shader&& shader);
+
+    // Writes one blended pixel (no depth).
+    [[gnu::always_inline]] static inline void Blend(uint8_t* p, const ShadeOut& s) {
+        float a = s.a;
+        if (a >= 0.998f) {
+            p[0] = ToByte(s.r);
+            p[1] = ToByte(s.g);
+            p[2] = ToByte(s.b);
+            p[3] = 255;
+            return;
+        }
+        if (a <= 0.002f) return;
+        float ia = 1.f - a;
+        p[0] = static_cast<uint8_t>(s.r * a * 255.f + p[0] * ia + 0.5f);
+        p[1] = static_cast<uint8_t>(s.g * a * 255.f + p[1] * ia + 0.5f);
+        p[2] = static_cast<uint8_t>(s.b * a * 255.f + p[2] * ia + 0.5f);
+        p[3] = static_cast<uint8_t>(a * 255.f + p[3] * ia + 0.5f);
+    }
+    // A constant colour at coverage a256 (0..256) over the pixel, in integers.
+    [[gnu::always_inline]] static inline void BlendBytes(uint8_t* p, const uint8_t c[4], int a256) {
+        if (a256 >= 256) {
+            p[0] = c[0];
+            p[1] = c[1];
+            p[2] = c[2];
+            p[3] = 255;
+            return;
+        }
+        if (a256 <= 0) return;
+        p[0] = static_cast<uint8_t>(p[0] + (((c[0] - p[0]) * a256) >> 8));
+        p[1] = static_cast<uint8_t>(p[1] + (((c[1] - p[1]) * a256) >> 8));
+        p[2] = static_cast<uint8_t>(p[2] + (((c[2] - p[2]) * a256) >> 8));
+        p[3] = static_cast<uint8_t>(p[3] + (((255 - p[3]) * a256) >> 8));
+    }
+    static inline uint8_t ToByte(float v) {
+        if (!(v > 0)) return 0;
+        if (v >= 1) return 255;
+        return static_cast<uint8_t>(v * 255.f + 0.5f);
+    }
+
+private:
+    FrameBuffer* fb_ = nullptr;
+    std::vector<float>* depth_ = nullptr;
+};
+
+namespace rasterdetail {
+
+// a*x + b*y + c >= 0 (or > 0 off the top-left edges) inside.
+struct Edge {
+    double a, b, c;
+    bool inclusive;
+    double At(double x, double y) const { return a * x + b * y + c; }
+    bool Inside(double x, double y) const {
+        double e = At(x, y);
+        return e > 0 || (e == 0 && inclusive);
+    }
+};
+
+// Built from the endpoints in a fixed order, so the edge shared by two
+// polygons gives exactly opposite values on both sides.
+inline Edge MakeEdge(float ax, float ay, float bx, float by, bool ccwInside) {
+    bool swap = ay > by || (ay == by && ax > bx);
+    double px = swap ? bx : ax, py = swap ? by : ay, qx = swap ? ax : bx, qy = swap ? ay : by;
+    Edge e{-(qy - py), qx - px, (qy - py) * px - (qx - px) * py, false};
+    double sign = (swap ? -1.0 : 1.0) * (ccwInside ? 1.0 : -1.0);
+    e.a *= sign;
+    e.b *= sign;
+    e.c *= sign;
+    // Top-left rule with y down: inside lies below a horizontal top edge, or right of a left edge.
+    e.inclusive = (e.a == 0 && e.b > 0) || e.a > 0;
+    return e;
+}
+
+}  // namespace rasterdetail
+
+template <int NA, class Shader>
+void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode depth, Shader&& shader) {
+    using rasterdetail::Edge;
+    if (!fb_ || n < 3 || n > 16) return;
+    clip = clip.Intersect(full());
+    if (clip.empty()) return;
+    // Orientation from the signed area.
+    double area2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto& p = v[i];
+        const auto& q = v[(i + 1) % n];
+        area2 += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    if (!(std::fabs(area2) > 1e-9)) return;
+    bool ccw = area2 > 0;  // positive area: inside lies left of every edge
+    Edge edges[16];
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int i = 0; i < n; ++i) {
+        const auto& p = v[i];
+        const auto& q = v[(i + 1) % n];
+        edges[i] = rasterdetail::MakeEdge(p.x, p.y, q.x, q.y, ccw);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+    // Far-off corners stay in int range; the clip rectangle bounds the work anyway.
+    minX = std::max(minX, -1e8f);
+    minY = std::max(minY, -1e8f);
+    maxX = std::min(maxX, 1e8f);
+    maxY = std::min(maxY, 1e8f);
+    int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY - 0.5f)));
+    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY + 0.5f)));
+    int bx0 = std::max(clip.x0, static_cast<int>(std::floor(minX - 0.5f)));
+    int bx1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX + 0.5f)));
+    if (y0 >= y1 || bx0 >= bx1) return;
+
+    // Plane equations from the widest triangle fan corner.
+    int i1 = 1, i2 = 2;
+    double best = 0;
+    for (int k = 1; k + 1 < n; ++k) {
+        double d = (static_cast<double>(v[k].x) - v[0].x) * (static_cast<double>(v[k + 1].y) - v[0].y) -
+                   (static_cast<double>(v[k + 1].x) - v[0].x) * (static_cast<double>(v[k].y) - v[0].y);
+        if (std::fabs(d) > std::fabs(best)) {
+            best = d;
+            i1 = k;
+            i2 = k + 1;
+        }
+    }
+    const RasterVertex &p0 = v[0], &p1 = v[i1], &p2 = v[i2];
+    double ex1 = p1.x - p0.x, ey1 = p1.y - p0.y, ex2 = p2.x - p0.x, ey2 = p2.y - p0.y;
+    double inv = 1.0 / best;
+    auto plane = [&](float f0, float f1, float f2, float& dx, float& dy, float& base) {
+        double d1 = f1 - f0, d2 = f2 - f0;
+        double gx = (d1 * ey2 - d2 * ey1) * inv;
+        double gy = (d2 * ex1 - d1 * ex2) * inv;
+        dx = static_cast<float>(gx);
+        dy = static_cast<float>(gy);
+        base = static_cast<float>(f0 - gx * p0.x - gy * p0.y);  // value at raster (0, 0)
+    };
+    float zdx, zdy, z0;
+    plane(p0.z, p1.z, p2.z, zdx, zdy, z0);
+    float wdx, wdy, w0;
+    plane(p0.invW, p1.invW, p2.invW, wdx, wdy, w0);
+    bool perspective = std::fabs(wdx) > 1e-12f || std::fabs(wdy) > 1e-12f;
+    float adx[NA > 0 ? NA : 1], ady[NA > 0 ? NA : 1], a0[NA > 0 ? NA : 1];
+    for (int k = 0; k < NA; ++k)
+        plane(p0.attr[k] * p0.invW, p1.attr[k] * p1.invW, p2.attr[k] * p2.invW, adx[k], ady[k], a0[k]);
+
+    // A local copy the compiler can keep in registers (pixel writes may alias anything else).
+    std::decay_t<Shader> sh = shader;
+    const int W = fb_->width();
+    uint8_t* pixels = fb_->data();
+    float* zbuf = (depth != DepthMode::Off && depth_) ? depth_->data() : nullptr;
+    float attrs[NA > 0 ? NA : 1];
+    const float affineW = 1.f / w0;
+    for (int row = y0; row < y1; ++row) {
+        double cy = row + 0.5;
+        // Span of pixel columns whose centres lie inside every edge.
+        double lo = bx0, hi = bx1 - 1;
+        bool none = false;
+        for (int i = 0; i < n && !none; ++i) {
+            const Edge& e = edges[i];
+            double k = e.b * cy + e.c;
+            if (e.a == 0) {
+                if (!(k > 0 || (k == 0 && e.inclusive))) none = true;
+                continue;
+            }
+            double t = -k / e.a - 0.5;  // column whose centre is on the edge
+            if (e.a > 0) {
+                double c = std::ceil(t);
+                if (c > lo) lo = c;
+            } else {
+                double f = std::floor(t);
+                if (f < hi) hi = f;
+            }
+        }
+        if (none || lo > hi) continue;
+        int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
+        // Exact boundary checks against the same edge values the neighbours use.
+        auto inside = [&](int x) {
+            for (int i = 0; i < n; ++i)
+                if (!edges[i].Inside(x + 0.5, cy)) return false;
+            return true;
+        };
+        while (xs <= xe && !inside(xs)) ++xs;
+        while (xe >= xs && !inside(xe)) --xe;
+        if (xs > xe) continue;
+        if (xs > bx0 && inside(xs - 1)) --xs;
+        if (xe < bx1 - 1 && inside(xe + 1)) ++xe;
+
+        if constexpr (requires { sh.Fill(pixels, 1); }) {
+            if (!zbuf) {
+                sh.Fill(pixels + (static_cast<size_t>(row) * static_cast<size_t>(W) + xs) * 4, xe - xs + 1);
+                continue;
+            }
+        }
+        float fy = static_cast<float>(cy);
+        float fx = xs + 0.5f;
+        float z = z0 + zdx * fx + zdy * fy;
+        float iw = w0 + wdx * fx + wdy * fy;
+        float aw[NA > 0 ? NA : 1];
+        for (int k = 0; k < NA; ++k) aw[k] = a0[k] + adx[k] * fx + ady[k] * fy;
+        size_t rowBase = static_cast<size_t>(row) * static_cast<size_t>(W);
+        for (int x = xs; x <= xe; ++x) {
+            bool pass = true;
+            float* zp = nullptr;
+            if (zbuf) {
+                zp = zbuf + rowBase + x;
+                pass = z <= *zp && z >= 0.f && z <= 1.f;
+            }
+            if (pass) {
+                float w = perspective ? 1.f / iw : affineW;
+                for (int k = 0; k < NA; ++k) attrs[k] = aw[k] * w;
+                if (sh(x, row, attrs, pixels + (rowBase + x) * 4) && zp && depth == DepthMode::TestWrite) *zp = z;
+            }
+            z += zdx;
+            iw += wdx;
+            for (int k = 0; k < NA; ++k) aw[k] += adx[k];
+        }
+    }
+}
+
+}  // namespace engine

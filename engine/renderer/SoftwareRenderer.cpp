@@ -1,0 +1,1181 @@
+#include "engine/renderer/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/renderer/Rasterizer.h"
+#include "engine/renderer/SpriteShapes.h"
+#include "engine/renderer/TextPainter.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxAttrs = RasterVertex::kMaxAttrs;
+
+struct ClipVertex {
+    Vector4 c{0, 0, 0, 1};
+    float a[kMaxAttrs] = {};
+};
+
+// One camera's view (or the overlay's) onto the buffer.
+struct View {
+    Camera* camera = nullptr;
+    Matrix4x4 vp{1.f};
+    Vector3 position{0, 0, 0};
+    Vector3 forward{0, 0, 1};
+    Vector3 up{0, 1, 0};
+    float vx = 0, vy = 0, vw = 0, vh = 0;  // raster viewport, y from the top
+    float pixelsPerUnitAtW1 = 1;           // raster pixels per world unit at clip w = 1
+    PixelRect rect;
+};
+
+Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool ContainsAny(const std::string& s, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (s.find(w) != std::string::npos) return true;
+    return false;
+}
+
+// Where a slice-mapped coordinate lands in the sprite's texels: borders keep
+// their size, the middle stretches. pos and size are in sprite pixels.
+inline float SliceMap(float pos, float size, float lo, float hi, float texSize) {
+    if (lo + hi <= 0) return pos / std::max(size, 1e-6f) * texSize;
+    if (lo + hi > size) {  // too small for both borders: squeeze them
+        float k = size / (lo + hi);
+        lo *= k;
+        hi *= k;
+        if (pos < lo) return pos / k;
+        return texSize - (size - pos) / k;
+    }
+    if (pos < lo) return pos;
+    if (pos > size - hi) return texSize - (size - pos);
+    float mid = size - lo - hi, texMid = texSize - lo - hi;
+    return lo + (pos - lo) * (mid > 0 ? texMid / mid : 0);
+}
+
+// Radial fills: whether the point at angle `a` (degrees) lies within the swept part.
+inline bool InSweep(float a, float start, float range, float amount, bool clockwise) {
+    float d = clockwise ? start - a : a - start;
+    d = std::fmod(d, 360.f);
+    if (d < 0) d += 360.f;
+    return d <= amount * range + 1e-3f || amount >= 1.f;
+}
+
+// Everything a sprite-like quad needs per pixel: sprites, UI images, masks, particles.
+struct SpriteShader {
+    Color color = Color::White();
+    const TextureImage* texture = nullptr;
+    // Texel rectangle of the sprite in its texture.
+    float rx = 0, ry = 0, rw = 1, rh = 1;
+    // Slicing and tiling in sprite pixels: the drawn size, the borders.
+    int mode = 0;  // 0 simple, 1 sliced, 2 tiled
+    float sizeX = 1, sizeY = 1;
+    Vector4 border{0, 0, 0, 0};
+    bool fillCenter = true;
+    // Placeholder shape in screen pixels; shapes other than rects read a distance field.
+    SpriteShape shape = SpriteShape::Rect;
+    const shapes::DistanceField* field = nullptr;
+    float hw = 1, hh = 1, corner = 0;
+    // Tiled placeholder shapes repeat at this many screen pixels.
+    float tileW = 0, tileH = 0;
+    // Radial fill.
+    bool radial = false;
+    float cu = 0.5f, cv = 0.5f, start = 0, range = 360, amount = 1;
+    bool clockwise = true;
+    // Sprite masks: 0 off, 1 inside, 2 outside.
+    int maskMode = 0;
+    const uint8_t* mask = nullptr;
+    int maskWidth = 0;
+    // Mask writing instead of drawing.
+    uint8_t* maskOut = nullptr;
+    float cutoff = 0;
+
+    void SetShape(SpriteShape s) {
+        shape = s;
+        field = s == SpriteShape::Rect || s == SpriteShape::RoundedRect ? nullptr : &shapes::DistanceField::For(s);
+    }
+    // Nothing per pixel but the colour: drawn with the flat shader.
+    bool isFlat() const {
+        return !texture && shape == SpriteShape::Rect && !radial && !maskMode && !maskOut && !(tileW > 0);
+    }
+
+    // Bytes of the colour for the untextured path, set by Finish().
+    uint8_t c8[4] = {255, 255, 255, 255};
+    int alpha256 = 256;
+    float invHw = 1, invHh = 1, minH = 1;
+    void Finish() {
+        c8[0] = Rasterizer::ToByte(color.r);
+        c8[1] = Rasterizer::ToByte(color.g);
+        c8[2] = Rasterizer::ToByte(color.b);
+        alpha256 = static_cast<int>(std::clamp(color.a, 0.f, 1.f) * 256.f + 0.5f);
+        float shw = tileW > 0 ? tileW * 0.5f : hw, shh = tileH > 0 ? tileH * 0.5f : hh;
+        invHw = 1.f / std::max(shw, 1e-6f);
+        invHh = 1.f / std::max(shh, 1e-6f);
+        minH = std::min(shw, shh);
+    }
+
+    int runRow = -1, runX = -2, run = 0;
+
+    [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
+        ShadeOut out;
+        if (maskMode) {
+            bool in = mask && mask[static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + x];
+            if ((maskMode == 1) != in) return false;
+        }
+        float u = at[0], v = at[1];
+        if (radial) {
+            float a = std::atan2((v - cv) * hh, (u - cu) * hw) * Mathf::Rad2Deg;
+            if (!InSweep(a, start, range, amount, clockwise)) return false;
+        }
+        if (texture) {
+            float tx, ty;
+            if (mode == 1) {
+                float px = u * sizeX, py = v * sizeY;
+                if (!fillCenter && px > border.x && px < sizeX - border.z && py > border.y && py < sizeY - border.w)
+                    return false;
+                tx = SliceMap(px, sizeX, border.x, border.z, rw);
+                ty = SliceMap(py, sizeY, border.y, border.w, rh);
+            } else if (mode == 2) {
+                tx = std::fmod(u * sizeX, rw);
+                ty = std::fmod(v * sizeY, rh);
+            } else {
+                tx = u * rw;
+                ty = v * rh;
+            }
+            texture->Sample((rx + tx) / texture->width, (ry + ty) / texture->height, out);
+            out.r *= color.r;
+            out.g *= color.g;
+            out.b *= color.b;
+            out.a *= color.a;
+        } else {
+            // Distances change about one pixel per pixel step, so a pixel deep
+            // inside vouches for its next neighbours along the row (not across tiles).
+            if (row == runRow && x == runX + 1 && run > 0 && !maskOut) {
+                --run;
+                runX = x;
+                Rasterizer::BlendBytes(px, c8, alpha256);
+                return alpha256 > 128;
+            }
+            float lx = (u - 0.5f) * 2 * hw, ly = (v - 0.5f) * 2 * hh;
+            float shw = hw, shh = hh;
+            if (tileW > 0 && tileH > 0) {
+                lx = std::fmod(u * 2 * hw, tileW) - tileW * 0.5f;
+                ly = std::fmod(v * 2 * hh, tileH) - tileH * 0.5f;
+                shw = tileW * 0.5f;
+                shh = tileH * 0.5f;
+            }
+            float d = field                               ? field->At(lx * invHw, ly * invHh) * minH
+                      : shape == SpriteShape::RoundedRect ? shapes::RoundedBox(lx, ly, shw, shh, corner)
+                                                          : -1e6f;
+            runRow = row;
+            runX = x;
+            run = d < -1.5f && !(tileW > 0) ? static_cast<int>(std::min((-d - 0.5f) * 0.8f, 1e6f)) : 0;
+            float cov = shapes::CoverageFromDistance(d);
+            if (cov <= 0) return false;
+            if (maskOut) {
+                if (color.a * cov > cutoff) maskOut[static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + x] = 1;
+                return false;
+            }
+            int a = static_cast<int>(cov * alpha256 + 0.5f);
+            Rasterizer::BlendBytes(px, c8, a);
+            return a > 128;
+        }
+        if (maskOut) {
+            if (out.a > cutoff) maskOut[static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + x] = 1;
+            return false;
+        }
+        if (out.a <= 0.002f) return false;
+        Rasterizer::Blend(px, out);
+        return out.a > 0.5f;
+    }
+};
+
+struct FlatShader {
+    uint8_t c8[4];
+    int a256;
+    explicit FlatShader(const ShadeOut& c)
+        : c8{Rasterizer::ToByte(c.r), Rasterizer::ToByte(c.g), Rasterizer::ToByte(c.b), 255},
+          a256(static_cast<int>(std::clamp(c.a, 0.f, 1.f) * 256.f + 0.5f)) {}
+    bool operator()(int, int, const float*, uint8_t* px) const {
+        Rasterizer::BlendBytes(px, c8, a256);
+        return a256 > 128;
+    }
+    // A whole span at once (no depth).
+    void Fill(uint8_t* px, int n) const {
+        if (a256 >= 256) {
+            uint32_t word;
+            std::memcpy(&word, c8, 4);
+            for (int i = 0; i < n; ++i) std::memcpy(px + i * 4, &word, 4);
+            return;
+        }
+        for (int i = 0; i < n; ++i) Rasterizer::BlendBytes(px + i * 4, c8, a256);
+    }
+};
+
+// Colour per vertex (attrs 2..5) times a constant, and an optional texture at attrs 0..1.
+struct VertexShader {
+    ShadeOut color;
+    const TextureImage* texture = nullptr;
+    Vector2 scale{1, 1}, offset{0, 0};
+    bool operator()(int, int, const float* at, uint8_t* px) const {
+        ShadeOut out{color.r * at[2], color.g * at[3], color.b * at[4], color.a * at[5]};
+        if (texture) {
+            ShadeOut t;
+            texture->Sample(at[0] * scale.x + offset.x, at[1] * scale.y + offset.y, t);
+            out.r *= t.r;
+            out.g *= t.g;
+            out.b *= t.b;
+            out.a *= t.a;
+        }
+        if (out.a <= 0.002f) return false;
+        Rasterizer::Blend(px, out);
+        return out.a > 0.5f;
+    }
+};
+
+struct LightInfo {
+    LightType type;
+    Vector3 position;
+    Vector3 direction;  // towards the light (directional)
+    Color color;
+    float range;
+    float cosHalfSpot;
+};
+
+struct DrawItem {
+    int layer = 0;
+    int order = 0;
+    float depth = 0;  // view z, far first
+    int seq = 0;
+    int kind = 0;  // 0 renderer, 1 particles, 2 text mesh
+    Component* target = nullptr;
+};
+
+}  // namespace
+
+struct SoftwareRenderer::Impl {
+    SoftwareRenderer* owner;
+    FrameBuffer fb;
+    std::vector<float> depth;
+    std::vector<uint8_t> mask;
+    std::vector<uint8_t> scratch;
+    Rasterizer raster;
+    TextureCache textures;
+    Stats stats;
+    float sx = 1, sy = 1;  // buffer pixels per screen pixel
+    std::vector<LightInfo> lights;
+    std::vector<Vector4> clipPos;
+    std::vector<Vector3> worldPos;
+    Mesh baked;
+    bool maskReady = false;
+    // Where opaque meshes wrote depth in this camera's pass: elsewhere the depth
+    // test always passes, and skipping it saves a read per pixel.
+    PixelRect depthDirty;
+    DepthMode TestIfUsed() const { return depthDirty.empty() ? DepthMode::Off : DepthMode::Test; }
+    DepthMode DepthFor(DepthMode dm, const RasterVertex* rv, int n) {
+        if (dm == DepthMode::Off) return dm;
+        float x0 = rv[0].x, x1 = rv[0].x, y0 = rv[0].y, y1 = rv[0].y;
+        for (int k = 1; k < n; ++k) {
+            x0 = std::min(x0, rv[k].x);
+            x1 = std::max(x1, rv[k].x);
+            y0 = std::min(y0, rv[k].y);
+            y1 = std::max(y1, rv[k].y);
+        }
+        if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) return dm;  // huge or not finite: keep the test
+        PixelRect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                    static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+        if (dm == DepthMode::TestWrite) {
+            depthDirty = depthDirty.empty() ? r
+                                            : PixelRect{std::min(depthDirty.x0, r.x0), std::min(depthDirty.y0, r.y0),
+                                                        std::max(depthDirty.x1, r.x1), std::max(depthDirty.y1, r.y1)};
+            return dm;
+        }
+        return r.Intersect(depthDirty).empty() ? DepthMode::Off : dm;
+    }
+
+    explicit Impl(SoftwareRenderer* o) : owner(o) {}
+
+    void Resize(int w, int h) {
+        fb.Resize(w, h);
+        depth.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 1.f);
+        mask.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 0);
+        raster.Bind(&fb, &depth);
+    }
+
+    // Near-plane clipping (z >= -w), then onto the buffer.
+    template <int NA, class Shader>
+    void Draw(const View& v, const ClipVertex* in, int n, PixelRect clip, DepthMode dm, Shader&& shader) {
+        ClipVertex buf[16];
+        int m = 0;
+        for (int i = 0; i < n && m < 15; ++i) {
+            const ClipVertex& a = in[i];
+            const ClipVertex& b = in[(i + 1) % n];
+            float da = a.c.z + a.c.w, db = b.c.z + b.c.w;
+            if (da >= 0) buf[m++] = a;
+            if ((da >= 0) != (db >= 0)) {
+                float t = da / (da - db);
+                ClipVertex& o = buf[m++];
+                o.c = a.c + (b.c - a.c) * t;
+                for (int k = 0; k < NA; ++k) o.a[k] = a.a[k] + (b.a[k] - a.a[k]) * t;
+            }
+        }
+        if (m < 3) return;
+        RasterVertex rv[16];
+        for (int k = 0; k < m; ++k) {
+            float w = std::max(buf[k].c.w, 1e-6f);
+            float iw = 1.f / w;
+            rv[k].x = v.vx + (buf[k].c.x * iw * 0.5f + 0.5f) * v.vw;
+            rv[k].y = v.vy + (0.5f - buf[k].c.y * iw * 0.5f) * v.vh;
+            rv[k].z = buf[k].c.z * iw * 0.5f + 0.5f;
+            rv[k].invW = iw;
+            for (int a = 0; a < NA; ++a) rv[k].attr[a] = buf[k].a[a];
+        }
+        raster.Polygon<NA>(rv, m, clip, DepthFor(dm, rv, m), shader);
+    }
+
+    void DrawShaded(const View& v, const ClipVertex* q, int n, PixelRect clip, DepthMode dm, SpriteShader& sh) {
+        sh.Finish();
+        if (sh.isFlat())
+            Draw<0>(v, q, n, clip, dm, FlatShader{{sh.color.r, sh.color.g, sh.color.b, sh.color.a}});
+        else
+            Draw<2>(v, q, n, clip, dm, sh);
+    }
+
+    bool ToRaster(const View& v, const Vector4& c, Vector2& out, float* z = nullptr) const {
+        if (c.w <= 1e-6f) return false;
+        out = {v.vx + (c.x / c.w * 0.5f + 0.5f) * v.vw, v.vy + (0.5f - c.y / c.w * 0.5f) * v.vh};
+        if (z) *z = c.z / c.w * 0.5f + 0.5f;
+        return true;
+    }
+
+    int LayerIndex(const std::string& name) const {
+        const auto& layers = owner->sortingLayers;
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (layers[i] == name) return static_cast<int>(i);
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (layers[i] == "Default") return static_cast<int>(i);
+        return 0;
+    }
+
+    View CameraView(Camera* cam) {
+        View v;
+        v.camera = cam;
+        Transform* t = cam->transform();
+        Matrix4x4 proj = cam->projectionMatrix();
+        v.vp = proj * cam->worldToCameraMatrix();
+        v.position = t->position();
+        v.forward = t->forward();
+        v.up = t->up();
+        float W = static_cast<float>(fb.width()), H = static_cast<float>(fb.height());
+        Rect r = cam->rect;
+        float x0 = std::clamp(r.x, 0.f, 1.f) * W, x1 = std::clamp(r.x + r.width, 0.f, 1.f) * W;
+        float y0 = std::clamp(r.y, 0.f, 1.f) * H, y1 = std::clamp(r.y + r.height, 0.f, 1.f) * H;
+        v.vx = x0;
+        v.vw = x1 - x0;
+        v.vy = H - y1;
+        v.vh = y1 - y0;
+        v.pixelsPerUnitAtW1 = proj[1][1] * v.vh * 0.5f;
+        v.rect = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(H - y1)),
+                  static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(H - y0))};
+        return v;
+    }
+
+    // Screen pixels straight onto the buffer.
+    View OverlayView() {
+        View v;
+        Matrix4x4 m(0.f);
+        float SW = static_cast<float>(std::max(Screen::width, 1)), SH = static_cast<float>(std::max(Screen::height, 1));
+        m[0][0] = 2.f / SW;
+        m[1][1] = 2.f / SH;
+        m[3][0] = -1.f;
+        m[3][1] = -1.f;
+        m[3][3] = 1.f;
+        v.vp = m;
+        v.vx = 0;
+        v.vy = 0;
+        v.vw = static_cast<float>(fb.width());
+        v.vh = static_cast<float>(fb.height());
+        v.forward = {0, 0, 1};
+        v.pixelsPerUnitAtW1 = sy;
+        v.rect = raster.full();
+        return v;
+    }
+
+    void Clear(const View& v, const Camera& cam) {
+        PixelRect r = v.rect.Intersect(raster.full());
+        if (r.empty()) return;
+        const int W = fb.width();
+        if (!cam.clearDepthOnly) {
+            Color bg = cam.backgroundColor;
+            uint8_t px[4] = {Rasterizer::ToByte(bg.r), Rasterizer::ToByte(bg.g), Rasterizer::ToByte(bg.b), 255};
+            uint32_t word;
+            std::memcpy(&word, px, 4);
+            for (int y = r.y0; y < r.y1; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(fb.data()) + static_cast<size_t>(y) * W;
+                std::fill(row + r.x0, row + r.x1, word);
+            }
+        }
+        for (int y = r.y0; y < r.y1; ++y)
+            std::fill(depth.begin() + static_cast<std::ptrdiff_t>(y) * W + r.x0,
+                      depth.begin() + static_cast<std::ptrdiff_t>(y) * W + r.x1, 1.f);
+    }
+
+    void GatherLights() {
+        lights.clear();
+        for (Light* l : FindObjectsOfType<Light>()) {
+            if (!l->enabled() || l->intensity <= 0) continue;
+            Transform* t = l->transform();
+            LightInfo li;
+            li.type = l->type;
+            li.position = t->position();
+            li.direction = -t->forward();
+            li.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+            li.range = std::max(l->range, 1e-3f);
+            li.cosHalfSpot = std::cos(l->spotAngle * 0.5f * Mathf::Deg2Rad);
+            lights.push_back(li);
+        }
+    }
+
+    // Light reaching a face with world normal n at p (ambient included).
+    Color Lighting(const View& v, const Vector3& n, const Vector3& p) const {
+        if (lights.empty()) {
+            const float ambient = 0.35f;
+            Vector3 key = Normalized(v.up * 0.5f - v.forward - Cross(v.up, v.forward) * 0.3f);
+            float d = std::max(0.f, Dot(n, key)) * 0.7f;
+            return {ambient + d, ambient + d, ambient + d, 1};
+        }
+        const float ambient = 0.25f;
+        Color sum{ambient, ambient, ambient, 1};
+        for (const auto& l : lights) {
+            Vector3 L;
+            float k = 1;
+            if (l.type == LightType::Directional) {
+                L = l.direction;
+            } else {
+                Vector3 to = l.position - p;
+                float dist = Magnitude(to);
+                if (dist >= l.range) continue;
+                L = dist > 1e-6f ? to / dist : n;
+                float f = 1.f - dist / l.range;
+                k = f * f;
+                if (l.type == LightType::Spot && Dot(-L, -l.direction) < l.cosHalfSpot) continue;
+            }
+            float d = std::max(0.f, Dot(n, L)) * k;
+            sum.r += l.color.r * d;
+            sum.g += l.color.g * d;
+            sum.b += l.color.b * d;
+        }
+        return sum;
+    }
+
+    static Color MaterialColor(const Renderer& r, const Material* m) {
+        Color c = m ? m->color() : Color::White();
+        const auto& block = r.propertyBlock();
+        if (block.HasColor("_Color")) c = block.GetColor("_Color");
+        return c;
+    }
+
+    std::shared_ptr<Texture2D> MaterialTexture(const Renderer& r, const Material* m) const {
+        const auto& block = r.propertyBlock();
+        if (block.HasTexture("_MainTex")) return block.GetTexture("_MainTex");
+        return m ? m->mainTexture() : nullptr;
+    }
+
+    static bool IsSeeThrough(const Material* m, const Color& c) {
+        if (c.a < 0.999f) return true;
+        if (!m) return false;
+        if (m->renderQueue >= 2500) return true;
+        return ContainsAny(m->shaderName, {"Transparent", "Fade", "Sprites", "UI/", "Particles"});
+    }
+
+    static bool IsUnlit(const Material* m) {
+        return m && ContainsAny(m->shaderName, {"Unlit", "Sprites", "UI/", "Particles"});
+    }
+
+    const Mesh* MeshOf(Renderer* r) {
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            MeshFilter* f = mr->filter();
+            return f && f->sharedMesh ? f->sharedMesh.get() : nullptr;
+        }
+        if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            if (!sk->sharedMesh) return nullptr;
+            bool any = false;
+            for (float w : sk->blendShapeWeights()) any = any || w != 0;
+            if (!any || sk->sharedMesh->blendShapeCount() == 0) return sk->sharedMesh.get();
+            sk->BakeMesh(baked);
+            return &baked;
+        }
+        return nullptr;
+    }
+
+    // Opaque pass when seeThrough is false; otherwise the see-through submeshes only.
+    void DrawMesh(const View& v, Renderer* r, bool seeThrough) {
+        const Mesh* mesh = MeshOf(r);
+        if (!mesh || mesh->vertices.empty()) return;
+        Matrix4x4 M = r->transform()->localToWorldMatrix();
+        Matrix4x4 mvp = v.vp * M;
+        size_t nv = mesh->vertices.size();
+        clipPos.resize(nv);
+        worldPos.resize(nv);
+        for (size_t i = 0; i < nv; ++i) {
+            Vector4 p(mesh->vertices[i], 1.f);
+            clipPos[i] = mvp * p;
+            worldPos[i] = Vector3(M * p);
+        }
+        bool hasUv = mesh->uv.size() == nv;
+        bool hasColors = mesh->colors.size() == nv;
+        bool drew = false;
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            if (static_cast<size_t>(s) >= std::max<size_t>(r->sharedMaterials.size(), 1)) break;
+            const Material* mat = r->sharedMaterials.empty() ? Material::Default().get()
+                                                             : r->sharedMaterials[static_cast<size_t>(s)].get();
+            if (!mat) mat = Material::Default().get();
+            Color base = MaterialColor(*r, mat);
+            if (IsSeeThrough(mat, base) != seeThrough) continue;
+            auto tex = MaterialTexture(*r, mat);
+            const TextureImage* img = hasUv ? textures.Get(tex) : nullptr;
+            bool unlit = IsUnlit(mat);
+            const auto& tris = mesh->GetTriangles(s);
+            DepthMode dm = seeThrough ? DepthMode::Test : DepthMode::TestWrite;
+            for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
+                if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) continue;
+                Color c = base;
+                if (!unlit) {
+                    const Vector3 &a = worldPos[i0], &b = worldPos[i1], &cc = worldPos[i2];
+                    Vector3 n = Normalized(Cross(b - a, cc - a));
+                    Vector3 center = (a + b + cc) / 3.f;
+                    Vector3 toEye = v.camera && v.camera->orthographic ? -v.forward : v.position - center;
+                    if (Dot(n, toEye) < 0) n = -n;  // both sides lit
+                    Color l = Lighting(v, n, center);
+                    c = {c.r * l.r, c.g * l.g, c.b * l.b, c.a};
+                }
+                ShadeOut sc{c.r, c.g, c.b, c.a};
+                ClipVertex cv[3];
+                int idx[3] = {i0, i1, i2};
+                for (int k = 0; k < 3; ++k) {
+                    cv[k].c = clipPos[idx[k]];
+                    if (hasUv) {
+                        cv[k].a[0] = mesh->uv[idx[k]].x;
+                        cv[k].a[1] = mesh->uv[idx[k]].y;
+                    }
+                    const Color vc = hasColors ? mesh->colors[idx[k]] : Color::White();
+                    cv[k].a[2] = vc.r;
+                    cv[k].a[3] = vc.g;
+                    cv[k].a[4] = vc.b;
+                    cv[k].a[5] = vc.a;
+                }
+                if (!img && !hasColors) {
+                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{sc});
+                } else {
+                    VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset};
+                    Draw<6>(v, cv, 3, v.rect, dm, vs);
+                }
+                ++stats.triangles;
+                drew = true;
+            }
+        }
+        if (drew) ++stats.meshes;
+    }
+
+    // A world quad from local corners (x0, y0)-(x1, y1) through M.
+    void QuadCorners(const View& v, const Matrix4x4& M, float x0, float y0, float x1, float y1, bool flipU, bool flipV,
+                     ClipVertex out[4], float& widthPx, float& heightPx) {
+        Matrix4x4 mvp = v.vp * M;
+        const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+            out[k].c = mvp * Vector4(xs[k], ys[k], 0, 1);
+            out[k].a[0] = flipU ? 1 - us[k] : us[k];
+            out[k].a[1] = flipV ? 1 - vs[k] : vs[k];
+        }
+        Vector2 p0, p1, p3;
+        if (ToRaster(v, out[0].c, p0) && ToRaster(v, out[1].c, p1) && ToRaster(v, out[3].c, p3)) {
+            widthPx = Distance(p0, p1);
+            heightPx = Distance(p0, p3);
+        } else {
+            widthPx = heightPx = 1;
+        }
+    }
+
+    void SetupSpriteShader(SpriteShader& sh, const Sprite& sprite, int mode, Vector2 sizeSpritePx, float widthPx,
+                           float heightPx) {
+        sh.hw = std::max(widthPx * 0.5f, 1e-3f);
+        sh.hh = std::max(heightPx * 0.5f, 1e-3f);
+        sh.SetShape(sprite.shape);
+        sh.mode = mode;
+        sh.sizeX = std::max(sizeSpritePx.x, 1e-3f);
+        sh.sizeY = std::max(sizeSpritePx.y, 1e-3f);
+        sh.border = sprite.border;
+        // Screen pixels per sprite pixel, for corners and tiles that keep their size.
+        float k = sizeSpritePx.x > 0 ? widthPx / sizeSpritePx.x : 1.f;
+        if (sprite.texture) {
+            sh.texture = textures.Get(sprite.texture);
+            sh.rx = sprite.rect.x;
+            sh.ry = sprite.rect.y;
+            sh.rw = std::max(sprite.rect.width, 1.f);
+            sh.rh = std::max(sprite.rect.height, 1.f);
+        }
+        float nativeMin = std::min(sprite.rect.width, sprite.rect.height);
+        if (mode == 1) {
+            float b = std::max({sprite.border.x, sprite.border.y, sprite.border.z, sprite.border.w});
+            sh.corner = (b > 0 ? b : 0.22f * nativeMin) * k;
+        } else {
+            sh.corner = 0.22f * std::min(widthPx, heightPx);
+        }
+        if (mode == 2 && !sprite.texture) {
+            sh.tileW = sprite.rect.width * k;
+            sh.tileH = sprite.rect.height * k;
+            sh.corner = 0.22f * std::min(sh.tileW, sh.tileH);
+            if (sh.tileW < 2 || sh.tileH < 2) sh.tileW = sh.tileH = 0;
+        }
+    }
+
+    void PrepareMasks(const View& v) {
+        maskReady = true;
+        std::fill(mask.begin(), mask.end(), 0);
+        int layerMask = v.camera ? v.camera->cullingMask : ~0;
+        for (SpriteMask* m : FindObjectsOfType<SpriteMask>()) {
+            if (!m->enabled() || !m->sprite || !(layerMask & (1 << (m->gameObject()->layer & 31)))) continue;
+            const Sprite& s = *m->sprite;
+            Vector2 size = s.worldSize();
+            float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
+            ClipVertex q[4];
+            float wpx, hpx;
+            QuadCorners(v, m->transform()->localToWorldMatrix(), x0, y0, x0 + size.x, y0 + size.y, false, false, q, wpx,
+                        hpx);
+            SpriteShader sh;
+            SetupSpriteShader(sh, s, 0, {s.rect.width, s.rect.height}, wpx, hpx);
+            sh.maskOut = mask.data();
+            sh.maskWidth = fb.width();
+            sh.cutoff = m->alphaCutoff;
+            sh.Finish();
+            Draw<2>(v, q, 4, v.rect, DepthMode::Off, sh);
+        }
+    }
+
+    void DrawSprite(const View& v, SpriteRenderer* sr) {
+        if (!sr->sprite) return;
+        const Sprite& s = *sr->sprite;
+        Vector2 size = sr->drawSize();
+        float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y, x1 = x0 + size.x, y1 = y0 + size.y;
+        if (sr->flipX) std::swap(x0, x1), x0 = -x0, x1 = -x1;
+        if (sr->flipY) std::swap(y0, y1), y0 = -y0, y1 = -y1;
+        ClipVertex q[4];
+        float wpx, hpx;
+        QuadCorners(v, sr->transform()->localToWorldMatrix(), x0, y0, x1, y1, sr->flipX, sr->flipY, q, wpx, hpx);
+        SpriteShader sh;
+        int mode = sr->drawMode == SpriteDrawMode::Sliced ? 1 : sr->drawMode == SpriteDrawMode::Tiled ? 2 : 0;
+        SetupSpriteShader(sh, s, mode, {std::fabs(size.x) * s.pixelsPerUnit, std::fabs(size.y) * s.pixelsPerUnit}, wpx,
+                          hpx);
+        const Material* mat = sr->sharedMaterial().get();
+        sh.color = Mul(Mul(sr->color, s.color), MaterialColor(*sr, mat));
+        if (sr->maskInteraction != SpriteMaskInteraction::None) {
+            if (!maskReady) PrepareMasks(v);
+            sh.maskMode = sr->maskInteraction == SpriteMaskInteraction::VisibleInsideMask ? 1 : 2;
+            sh.mask = mask.data();
+            sh.maskWidth = fb.width();
+        }
+        DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
+        ++stats.sprites;
+    }
+
+    // A disc (or square) of radius r raster pixels at a raster point and depth.
+    void Disc(const View& v, Vector2 c, float z, float r, const Color& color, PixelRect clip, bool round) {
+        r = std::max(r, 0.6f);
+        RasterVertex q[4];
+        const float xs[4] = {-1, 1, 1, -1}, ys[4] = {1, 1, -1, -1};
+        for (int k = 0; k < 4; ++k) {
+            q[k].x = c.x + xs[k] * r;
+            q[k].y = c.y + ys[k] * r;
+            q[k].z = z;
+            q[k].attr[0] = (xs[k] + 1) * 0.5f;
+            q[k].attr[1] = (1 - ys[k]) * 0.5f;
+        }
+        SpriteShader sh;
+        sh.color = color;
+        sh.SetShape(round && r >= 1.5f ? SpriteShape::Circle : SpriteShape::Rect);
+        sh.hw = sh.hh = r;
+        (void)v;
+        sh.Finish();
+        raster.Polygon<2>(q, 4, clip, DepthFor(TestIfUsed(), q, 4), sh);
+    }
+
+    void DrawParticles(const View& v, ParticleSystem* ps) {
+        const auto& list = ps->GetParticles();
+        for (const Particle& p : list) {
+            Vector4 c = v.vp * Vector4(ps->WorldPosition(p), 1.f);
+            Vector2 at;
+            float z;
+            if (!ToRaster(v, c, at, &z) || z < 0 || z > 1) continue;
+            float r = p.startSize * 0.5f * v.pixelsPerUnitAtW1 / c.w;
+            Color col = p.startColor;
+            float life = p.startLifetime > 0 ? p.remainingLifetime / p.startLifetime : 1.f;
+            col.a *= std::clamp(life * 4.f, 0.f, 1.f);
+            Disc(v, at, z, r, col, v.rect, true);
+            ++stats.particles;
+        }
+    }
+
+    // A thick polyline with widths and colours per point (raster-space quads, round joins).
+    void Polyline(const View& v, const std::vector<Vector3>& pts, const std::vector<float>& widths,
+                  const std::vector<Color>& colors, bool loop) {
+        size_t n = pts.size();
+        if (n < 2) return;
+        struct P {
+            Vector2 at;
+            float z, half;
+            bool ok;
+        };
+        std::vector<P> ps(n);
+        for (size_t i = 0; i < n; ++i) {
+            Vector4 c = v.vp * Vector4(pts[i], 1.f);
+            ps[i].ok = ToRaster(v, c, ps[i].at, &ps[i].z);
+            ps[i].half = ps[i].ok ? std::max(widths[i] * 0.5f * v.pixelsPerUnitAtW1 / c.w, 0.5f) : 0;
+        }
+        size_t segs = loop ? n : n - 1;
+        for (size_t i = 0; i < segs; ++i) {
+            const P& a = ps[i];
+            const P& b = ps[(i + 1) % n];
+            if (!a.ok || !b.ok) continue;
+            Vector2 d = b.at - a.at;
+            float len = Magnitude(d);
+            if (len < 1e-4f) continue;
+            Vector2 nrm(-d.y / len, d.x / len);
+            RasterVertex q[4];
+            const Vector2 corners[4] = {a.at + nrm * a.half, b.at + nrm * b.half, b.at - nrm * b.half,
+                                        a.at - nrm * a.half};
+            const Color& ca = colors[i];
+            const Color& cb = colors[(i + 1) % n];
+            for (int k = 0; k < 4; ++k) {
+                const Color& c = (k == 1 || k == 2) ? cb : ca;
+                q[k].x = corners[k].x;
+                q[k].y = corners[k].y;
+                q[k].z = (k == 1 || k == 2) ? b.z : a.z;
+                q[k].attr[2] = c.r;
+                q[k].attr[3] = c.g;
+                q[k].attr[4] = c.b;
+                q[k].attr[5] = c.a;
+            }
+            raster.Polygon<6>(q, 4, v.rect, DepthFor(TestIfUsed(), q, 4),
+                              VertexShader{{1, 1, 1, 1}, nullptr, {1, 1}, {0, 0}});
+        }
+        // Round joins where the line bends, so thick lines have no notches.
+        for (size_t i = loop ? 0 : 1; i < (loop ? n : n - 1); ++i)
+            if (ps[i].ok && ps[i].half >= 1.5f) Disc(v, ps[i].at, ps[i].z, ps[i].half, colors[i], v.rect, true);
+        ++stats.lines;
+    }
+
+    static std::vector<float> LengthFractions(const std::vector<Vector3>& pts) {
+        std::vector<float> t(pts.size(), 0.f);
+        float total = 0;
+        for (size_t i = 1; i < pts.size(); ++i) {
+            total += Distance(pts[i - 1], pts[i]);
+            t[i] = total;
+        }
+        for (auto& x : t) x = total > 0 ? x / total : 0;
+        if (total <= 0 && pts.size() > 1)
+            for (size_t i = 0; i < pts.size(); ++i) t[i] = static_cast<float>(i) / (pts.size() - 1);
+        return t;
+    }
+
+    void DrawLine(const View& v, LineRenderer* lr) {
+        std::vector<Vector3> pts = lr->GetPositions();
+        if (pts.size() < 2) return;
+        if (!lr->useWorldSpace)
+            for (auto& p : pts) p = lr->transform()->TransformPoint(p);
+        auto t = LengthFractions(pts);
+        std::vector<float> widths(pts.size());
+        std::vector<Color> colors(pts.size());
+        Color mc = MaterialColor(*lr, lr->sharedMaterial().get());
+        for (size_t i = 0; i < pts.size(); ++i) {
+            widths[i] = lr->WidthAt(t[i]);
+            colors[i] = Mul(lr->ColorAt(t[i]), mc);
+        }
+        Polyline(v, pts, widths, colors, lr->loop);
+    }
+
+    void DrawTrail(const View& v, TrailRenderer* tr) {
+        std::vector<Vector3> pts = tr->GetPositions();  // oldest first
+        Vector3 head = tr->transform()->position();
+        if (tr->emitting && (pts.empty() || Distance(pts.back(), head) > 1e-4f)) pts.push_back(head);
+        if (pts.size() < 2) return;
+        std::reverse(pts.begin(), pts.end());  // from the head
+        auto t = LengthFractions(pts);
+        std::vector<float> widths(pts.size());
+        std::vector<Color> colors(pts.size());
+        Color mc = MaterialColor(*tr, tr->sharedMaterial().get());
+        for (size_t i = 0; i < pts.size(); ++i) {
+            widths[i] = Mathf::Lerp(tr->startWidth, tr->endWidth, t[i]) * tr->widthMultiplier;
+            colors[i] = Mul(Color::Lerp(tr->startColor, tr->endColor, t[i]), mc);
+        }
+        Polyline(v, pts, widths, colors, false);
+    }
+
+    void DrawTextMesh(const View& v, TextMesh* tm) {
+        if (tm->text.empty()) return;
+        Transform* t = tm->transform();
+        Vector3 pos = t->position() + t->forward() * tm->offsetZ;
+        Vector4 c = v.vp * Vector4(pos, 1.f);
+        Vector2 at;
+        float z;
+        if (!ToRaster(v, c, at, &z) || z < 0 || z > 1) return;
+        float lineWorld = tm->lineHeight() * std::fabs(t->lossyScale().y);
+        float linePx = lineWorld * v.pixelsPerUnitAtW1 / c.w;
+        TextStyle st;
+        st.px = linePx / std::max(TextPainter::LineHeight(100, 1, false) / 100.f, 0.5f);
+        st.color = tm->color;
+        st.lineSpacing = tm->lineSpacing;
+        st.richText = tm->richText;
+        st.alignX = tm->alignment == TextAlignment::Left ? 0.f : tm->alignment == TextAlignment::Center ? 0.5f : 1.f;
+        if (st.px < 1 || st.px > 600) return;
+        TextPainter::DrawAt(fb, v.rect, tm->text, at.x, at.y, AnchorAlignment(tm->anchor, 0),
+                            AnchorAlignment(tm->anchor, 1), st);
+        ++stats.texts;
+    }
+
+    void DrawWorld(const View& v) {
+        Camera* cam = v.camera;
+        int cull = cam->cullingMask;
+        auto visible = [&](Component* c) { return (cull & (1 << (c->gameObject()->layer & 31))) != 0; };
+        Matrix4x4 view = cam->worldToCameraMatrix();
+        auto viewZ = [&](const Vector3& p) { return (view * Vector4(p, 1.f)).z; };
+
+        std::vector<std::pair<float, Renderer*>> opaque;
+        std::vector<DrawItem> items;
+        int seq = 0;
+        RenderSystem* rs = RenderSystem::Get();
+        std::vector<Renderer*> renderers = rs ? rs->renderers() : std::vector<Renderer*>{};
+        for (Renderer* r : renderers) {
+            if (!r->isActiveAndEnabled() || !visible(r)) continue;
+            if (dynamic_cast<SpriteMask*>(r)) continue;
+            Bounds b = r->bounds();
+            if (!RenderSystem::InView(*cam, b)) continue;
+            float z = viewZ(b.center);
+            bool isMesh = dynamic_cast<MeshRenderer*>(r) || dynamic_cast<SkinnedMeshRenderer*>(r);
+            if (isMesh) {
+                bool anySee = false, anyOpaque = false;
+                size_t n = std::max<size_t>(r->sharedMaterials.size(), 1);
+                for (size_t i = 0; i < n; ++i) {
+                    const Material* m = i < r->sharedMaterials.size() ? r->sharedMaterials[i].get() : nullptr;
+                    if (!m) m = Material::Default().get();
+                    (IsSeeThrough(m, MaterialColor(*r, m)) ? anySee : anyOpaque) = true;
+                }
+                if (anyOpaque) opaque.push_back({z, r});
+                if (!anySee) continue;
+            }
+            items.push_back({LayerIndex(r->sortingLayerName), r->sortingOrder, z, seq++, 0, r});
+        }
+        for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
+            if (ps->particleCount() > 0 && visible(ps))
+                items.push_back({LayerIndex("Default"), 0, viewZ(ps->transform()->position()), seq++, 1, ps});
+        for (TextMesh* tm : FindObjectsOfType<TextMesh>()) {
+            if (!tm->enabled() || !visible(tm)) continue;
+            int layer = LayerIndex("Default"), order = 0;
+            if (auto* mr = tm->gameObject()->GetComponent<MeshRenderer>()) {
+                if (!mr->enabled()) continue;
+                layer = LayerIndex(mr->sortingLayerName);
+                order = mr->sortingOrder;
+            }
+            items.push_back({layer, order, viewZ(tm->transform()->position()), seq++, 2, tm});
+        }
+
+        std::stable_sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [z, r] : opaque) DrawMesh(v, r, false);
+
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.seq < b.seq;
+        });
+        maskReady = false;
+        for (const DrawItem& it : items) {
+            if (it.kind == 1) {
+                DrawParticles(v, static_cast<ParticleSystem*>(it.target));
+                continue;
+            }
+            if (it.kind == 2) {
+                DrawTextMesh(v, static_cast<TextMesh*>(it.target));
+                continue;
+            }
+            Renderer* r = static_cast<Renderer*>(it.target);
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(r))
+                DrawSprite(v, sr);
+            else if (auto* lr = dynamic_cast<LineRenderer*>(r))
+                DrawLine(v, lr);
+            else if (auto* tr = dynamic_cast<TrailRenderer*>(r))
+                DrawTrail(v, tr);
+            else
+                DrawMesh(v, r, true);
+        }
+    }
+
+    // ---- UI ----
+
+    PixelRect ClipFor(const View& v, const UIDrawItem& item) {
+        PixelRect clip = v.rect;
+        for (RectTransform* rt : item.clips) {
+            Vector3 w[4];
+            rt->GetWorldCorners(w);
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (auto& p : w) {
+                Vector2 r;
+                if (!ToRaster(v, v.vp * Vector4(p, 1.f), r)) return {0, 0, 0, 0};
+                x0 = std::min(x0, r.x);
+                x1 = std::max(x1, r.x);
+                y0 = std::min(y0, r.y);
+                y1 = std::max(y1, r.y);
+            }
+            clip = clip.Intersect({static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                                   static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))});
+        }
+        return clip;
+    }
+
+    void DrawImage(const View& v, const UIDrawItem& item, Image* img, PixelRect clip) {
+        Rect r = img->drawRect();
+        float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        bool filled = img->type == Image::Type::Filled && img->sprite;
+        float amount = img->fillAmount();
+        if (filled && amount <= 0) return;
+        if (filled && img->fillMethod == Image::FillMethod::Horizontal) {
+            if (img->fillOrigin == 1) {
+                x0 = x1 - r.width * amount;
+                u0 = 1 - amount;
+            } else {
+                x1 = x0 + r.width * amount;
+                u1 = amount;
+            }
+        } else if (filled && img->fillMethod == Image::FillMethod::Vertical) {
+            if (img->fillOrigin == 1) {
+                y0 = y1 - r.height * amount;
+                v0 = 1 - amount;
+            } else {
+                y1 = y0 + r.height * amount;
+                v1 = amount;
+            }
+        }
+        Matrix4x4 mvp = v.vp * img->rectTransform()->transform()->localToWorldMatrix();
+        ClipVertex q[4];
+        const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+        for (int k = 0; k < 4; ++k) {
+            q[k].c = mvp * Vector4(xs[k], ys[k], 0, 1);
+            q[k].a[0] = us[k];
+            q[k].a[1] = vs[k];
+        }
+        // Size of the whole rect on the buffer (fills cut the quad, not the shape).
+        Vector2 p0, p1, p3;
+        float wpx = 1, hpx = 1;
+        Vector4 c0 = mvp * Vector4(r.x, r.y, 0, 1), c1 = mvp * Vector4(r.x + r.width, r.y, 0, 1),
+                c3 = mvp * Vector4(r.x, r.y + r.height, 0, 1);
+        if (ToRaster(v, c0, p0) && ToRaster(v, c1, p1) && ToRaster(v, c3, p3)) {
+            wpx = Distance(p0, p1);
+            hpx = Distance(p0, p3);
+        }
+        SpriteShader sh;
+        Color col = Mul(img->color, img->tint);
+        col.a *= item.alpha;
+        if (img->sprite) {
+            const Sprite& s = *img->sprite;
+            int mode = img->type == Image::Type::Sliced ? 1 : img->type == Image::Type::Tiled ? 2 : 0;
+            float ppu = img->pixelsPerUnit();
+            SetupSpriteShader(sh, s, mode, {r.width * ppu, r.height * ppu}, wpx, hpx);
+            sh.fillCenter = img->fillCenter;
+            col = Mul(col, s.color);
+        } else {
+            sh.hw = wpx * 0.5f;
+            sh.hh = hpx * 0.5f;
+        }
+        sh.color = col;
+        if (filled &&
+            (img->fillMethod == Image::FillMethod::Radial90 || img->fillMethod == Image::FillMethod::Radial180 ||
+             img->fillMethod == Image::FillMethod::Radial360)) {
+            sh.radial = true;
+            sh.amount = amount;
+            sh.clockwise = img->fillClockwise;
+            int o = ((img->fillOrigin % 4) + 4) % 4;
+            if (img->fillMethod == Image::FillMethod::Radial360) {
+                const float starts[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+                sh.start = starts[o];
+                sh.range = 360;
+            } else if (img->fillMethod == Image::FillMethod::Radial180) {
+                const float cu[4] = {0.5f, 0, 0.5f, 1}, cv[4] = {0, 0.5f, 1, 0.5f};
+                const float cw[4] = {180, 90, 0, -90}, ccw[4] = {0, -90, 180, 90};
+                sh.cu = cu[o];
+                sh.cv = cv[o];
+                sh.start = sh.clockwise ? cw[o] : ccw[o];
+                sh.range = 180;
+            } else {
+                const float cu[4] = {0, 0, 1, 1}, cv[4] = {0, 1, 1, 0};
+                const float cw[4] = {90, 0, -90, 180}, ccw[4] = {0, -90, 180, 90};
+                sh.cu = cu[o];
+                sh.cv = cv[o];
+                sh.start = sh.clockwise ? cw[o] : ccw[o];
+                sh.range = 90;
+            }
+        }
+        DrawShaded(v, q, 4, clip, DepthMode::Off, sh);
+    }
+
+    void DrawUIText(const View& v, const UIDrawItem& item, UIText* text, PixelRect clip) {
+        if (text->text.empty()) return;
+        RectTransform* rt = text->rectTransform();
+        if (!rt) return;
+        Vector3 w[4];
+        rt->GetWorldCorners(w);
+        Vector2 p[4];
+        for (int k = 0; k < 4; ++k)
+            if (!ToRaster(v, v.vp * Vector4(w[k], 1.f), p[k])) return;
+        float left = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+        float right = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        float top = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+        float bottom = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+        Rect local = rt->rect();
+        // Corners run lower-left, upper-left, upper-right, lower-right.
+        float scale = local.width > 0    ? Distance(p[0], p[3]) / local.width
+                      : local.height > 0 ? Distance(p[0], p[1]) / local.height
+                                         : 1.f;
+        TextStyle st;
+        st.px = text->fontSize * scale;
+        st.color = Mul(text->color, text->tint);
+        st.color.a *= item.alpha;
+        st.lineSpacing = text->lineSpacing;
+        st.bold = text->fontStyle == UIText::FontStyle::Bold || text->fontStyle == UIText::FontStyle::BoldAndItalic;
+        st.alignX = AnchorAlignment(text->alignment, 0);
+        TextPainter::DrawInRect(fb, clip, text->text, left, top, right - left, bottom - top, st,
+                                AnchorAlignment(text->alignment, 1), text->resizeTextForBestFit);
+        ++stats.texts;
+    }
+
+    void DrawUI(const View& v, const std::vector<UIDrawItem>& items, Camera* cam) {
+        for (const UIDrawItem& item : items) {
+            if (item.camera != cam) continue;
+            Graphic* g = item.graphic;
+            if (!g || !g->IsAlive()) continue;
+            if (auto* m = g->gameObject()->GetComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) continue;
+            if (item.alpha <= 0.002f) continue;
+            PixelRect clip = ClipFor(v, item);
+            if (clip.empty()) continue;
+            if (auto* img = dynamic_cast<Image*>(g)) {
+                DrawImage(v, item, img, clip);
+            } else if (auto* t = dynamic_cast<UIText*>(g)) {
+                DrawUIText(v, item, t, clip);
+                continue;
+            } else if (RectTransform* rt = g->rectTransform()) {
+                // Any other graphic: its rectangle in its colour.
+                Rect r = rt->rect();
+                Matrix4x4 mvp = v.vp * rt->transform()->localToWorldMatrix();
+                ClipVertex q[4];
+                const float xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x},
+                            ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
+                for (int k = 0; k < 4; ++k) q[k].c = mvp * Vector4(xs[k], ys[k], 0, 1);
+                Color c = Mul(g->color, g->tint);
+                Draw<0>(v, q, 4, clip, DepthMode::Off, FlatShader{{c.r, c.g, c.b, c.a * item.alpha}});
+            }
+            ++stats.uiGraphics;
+        }
+    }
+
+    void ImageEffect(Camera* cam) {
+        if (!cam->imageEffect) return;
+        const int W = fb.width(), H = fb.height();
+        size_t pitch = fb.pitch();
+        scratch.resize(pitch * static_cast<size_t>(H));
+        for (int y = 0; y < H; ++y)
+            std::memcpy(scratch.data() + static_cast<size_t>(H - 1 - y) * pitch, fb.data() + y * pitch, pitch);
+        cam->imageEffect(scratch.data(), W, H);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(fb.data() + y * pitch, scratch.data() + static_cast<size_t>(H - 1 - y) * pitch, pitch);
+    }
+
+    void Render() {
+        stats = {};
+        fb.Fill({0, 0, 0, 255});
+        if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) return;
+        sx = static_cast<float>(fb.width()) / std::max(Screen::width, 1);
+        sy = static_cast<float>(fb.height()) / std::max(Screen::height, 1);
+        Canvas::ForceUpdateCanvases();
+        std::vector<UIDrawItem> ui;
+        if (UISystem* u = UISystem::Current()) ui = u->DrawList();
+        GatherLights();
+        for (Camera* cam : Camera::allCameras()) {
+            View v = CameraView(cam);
+            if (v.rect.Intersect(raster.full()).empty()) continue;
+            Clear(v, *cam);
+            depthDirty = {};
+            DrawWorld(v);
+            DrawUI(v, ui, cam);
+            ImageEffect(cam);
+            ++stats.cameras;
+        }
+        DrawUI(OverlayView(), ui, nullptr);
+        textures.Prune();
+    }
+};
+
+SoftwareRenderer::SoftwareRenderer(int width, int height) : impl_(std::make_unique<Impl>(this)) {
+    impl_->Resize(width, height);
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::Resize(int width, int height) {
+    if (width != impl_->fb.width() || height != impl_->fb.height()) impl_->Resize(width, height);
+}
+
+int SoftwareRenderer::width() const {
+    return impl_->fb.width();
+}
+int SoftwareRenderer::height() const {
+    return impl_->fb.height();
+}
+
+const FrameBuffer& SoftwareRenderer::Render() {
+    impl_->Render();
+    return impl_->fb;
+}
+
+const FrameBuffer& SoftwareRenderer::frame() const {
+    return impl_->fb;
+}
+FrameBuffer& SoftwareRenderer::frame() {
+    return impl_->fb;
+}
+const SoftwareRenderer::Stats& SoftwareRenderer::stats() const {
+    return impl_->stats;
+}
+
+}  // namespace engine

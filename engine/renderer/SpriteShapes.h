@@ -1,0 +1,163 @@
+#pragma once
+// Coverage of the placeholder sprite shapes, anti-aliased over about one pixel.
+// Points are on-screen pixels from the shape's centre (y up); hw, hh are the
+// half extents of the drawn sprite in pixels; corner is the rounded-rect radius.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Sprite.h"
+
+namespace engine::shapes {
+
+inline float CoverageFromDistance(float d) {
+    return std::clamp(0.5f - d, 0.f, 1.f);
+}
+
+inline float RoundedBox(float x, float y, float hw, float hh, float r) {
+    r = std::min({r, hw, hh});
+    float qx = std::fabs(x) - (hw - r), qy = std::fabs(y) - (hh - r);
+    float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+}
+
+inline float Ellipse(float x, float y, float hw, float hh) {
+    if (hw <= 0 || hh <= 0) return 1;
+    float nx = x / hw, ny = y / hh;
+    float k0 = std::sqrt(nx * nx + ny * ny);
+    if (k0 < 1e-6f) return -std::min(hw, hh);
+    float mx = x / (hw * hw), my = y / (hh * hh);
+    float k1 = std::sqrt(mx * mx + my * my);
+    return k0 * (k0 - 1.f) / k1;
+}
+
+inline float Triangle(float x, float y, float hw, float hh) {
+    float ax = std::fabs(x);
+    float nx = 2 * hh, ny = hw;
+    float len = std::sqrt(nx * nx + ny * ny);
+    float side = len > 0 ? (ax * nx + (y - hh) * ny) / len : 0;
+    return std::max(side, -hh - y);
+}
+
+inline float Diamond(float x, float y, float hw, float hh) {
+    if (hw <= 0 || hh <= 0) return 1;
+    return (std::fabs(x) / hw + std::fabs(y) / hh - 1.f) * hw * hh / std::sqrt(hw * hw + hh * hh);
+}
+
+// Five points, the top one up; inner radius 0.45 of the outer.
+inline float Star(float x, float y, float hw, float hh) {
+    float R = std::min(hw, hh);
+    if (R <= 0) return 1;
+    float px = x / hw * R, py = y / hh * R;
+    const float sector = 2.f * 3.14159265f / 5.f;
+    float r = std::sqrt(px * px + py * py);
+    float a = std::atan2(px, py);  // from up
+    a = std::fmod(a + sector * 10.f, sector);
+    if (a > sector * 0.5f) a = sector - a;
+    float qx = r * std::sin(a), qy = r * std::cos(a);
+    const float ri = 0.45f;
+    float vx = R * ri * std::sin(sector * 0.5f), vy = R * ri * std::cos(sector * 0.5f);
+    float dx = vx, dy = vy - R;  // tip (0, R) to valley
+    float len = std::sqrt(dx * dx + dy * dy);
+    float nx = -dy / len, ny = dx / len;  // outward
+    return qx * nx + (qy - R) * ny;
+}
+
+// The heart of a quarter-circle pair over a point, fitted to the box, tip down.
+inline float Heart(float x, float y, float hw, float hh) {
+    if (hw <= 0 || hh <= 0) return 1;
+    const float kx = 0.6036f, ky = 0.5518f;
+    float px = std::fabs(x / hw * kx), py = (y / hh + 1.f) * ky;
+    float d;
+    if (py + px > 1.f) {
+        float ax = px - 0.25f, ay = py - 0.75f;
+        d = std::sqrt(ax * ax + ay * ay) - 0.35355339f;
+    } else {
+        float bx = px, by = py - 1.f;
+        float m = 0.5f * std::max(px + py, 0.f);
+        float cx = px - m, cy = py - m;
+        float dd = std::min(bx * bx + by * by, cx * cx + cy * cy);
+        d = std::sqrt(dd) * (px - py < 0 ? -1.f : 1.f);
+    }
+    return d * std::min(hw / kx, hh / ky);
+}
+
+// Distances of a shape drawn in the unit box (half extents 1), sampled on a
+// grid: the shapes whose exact distance is costly read it from here.
+class DistanceField {
+public:
+    static constexpr int kSize = 64;
+    static const DistanceField& For(SpriteShape shape);
+    // Distance in half-extent units at nx, ny in -1..1 (outside the box: outside the shape).
+    float At(float nx, float ny) const {
+        if (!(nx > -1.f && nx < 1.f && ny > -1.f && ny < 1.f)) return 1.f;
+        float fx = (nx * 0.5f + 0.5f) * (kSize - 1), fy = (ny * 0.5f + 0.5f) * (kSize - 1);
+        int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+        int x1 = x0 + 1 < kSize ? x0 + 1 : x0, y1 = y0 + 1 < kSize ? y0 + 1 : y0;
+        float tx = fx - x0, ty = fy - y0;
+        const float* r0 = d_.data() + y0 * kSize;
+        const float* r1 = d_.data() + y1 * kSize;
+        float a = r0[x0] + (r0[x1] - r0[x0]) * tx;
+        float b = r1[x0] + (r1[x1] - r1[x0]) * tx;
+        return a + (b - a) * ty;
+    }
+
+private:
+    explicit DistanceField(SpriteShape shape);
+    std::vector<float> d_;
+};
+
+inline float Ring(float x, float y, float hw, float hh) {
+    float t = 0.28f * std::min(hw, hh);
+    return std::fabs(Ellipse(x, y, hw, hh) + t * 0.5f) - t * 0.5f;
+}
+
+// The exact distance (slow for some shapes; Coverage uses the fields for those).
+inline float Distance(SpriteShape shape, float x, float y, float hw, float hh, float corner) {
+    switch (shape) {
+        case SpriteShape::Rect:
+            return std::max(std::fabs(x) - hw, std::fabs(y) - hh);
+        case SpriteShape::RoundedRect:
+            return RoundedBox(x, y, hw, hh, corner);
+        case SpriteShape::Circle:
+            return Ellipse(x, y, hw, hh);
+        case SpriteShape::Triangle:
+            return Triangle(x, y, hw, hh);
+        case SpriteShape::Ring:
+            return Ring(x, y, hw, hh);
+        case SpriteShape::Star:
+            return Star(x, y, hw, hh);
+        case SpriteShape::Heart:
+            return Heart(x, y, hw, hh);
+        case SpriteShape::Diamond:
+            return Diamond(x, y, hw, hh);
+    }
+    return 1;
+}
+
+inline float Coverage(SpriteShape shape, float x, float y, float hw, float hh, float corner) {
+    switch (shape) {
+        case SpriteShape::Rect:
+            return 1;
+        case SpriteShape::RoundedRect: {
+            // Away from the corners the inside needs no square root.
+            float ax = std::fabs(x), ay = std::fabs(y), r = std::min({corner, hw, hh});
+            if ((ax <= hw - r && ay <= hh - 1.f) || (ay <= hh - r && ax <= hw - 1.f)) return 1;
+            return CoverageFromDistance(RoundedBox(x, y, hw, hh, corner));
+        }
+        case SpriteShape::Circle: {
+            float nx = x / hw, ny = y / hh, k = 1.f - 1.5f / std::min(hw, hh);
+            if (k > 0 && nx * nx + ny * ny <= k * k) return 1;
+            return CoverageFromDistance(Ellipse(x, y, hw, hh));
+        }
+        case SpriteShape::Diamond: {
+            float m = 1.f - 1.5f / std::min(hw, hh);
+            if (std::fabs(x) / hw + std::fabs(y) / hh <= m) return 1;
+            return CoverageFromDistance(Diamond(x, y, hw, hh));
+        }
+        default:
+            return CoverageFromDistance(DistanceField::For(shape).At(x / hw, y / hh) * std::min(hw, hh));
+    }
+}
+
+}  // namespace engine::shapes
