@@ -53,12 +53,19 @@ std::string NonFinite(double v) {
 
 // "hh:mm:ss"; no hours field for 0 hours when ignoreHour00.
 std::string TimeText(long long hours, long long minutes, long long seconds, bool ignoreHour00) {
+    // Appends rather than operator+ chains, which GCC 12 mis-warns about (-Wrestrict).
     std::string text;
-    if (hours == 0)
-        text = ignoreHour00 ? "" : "00:";
-    else
-        text = (hours < 10 ? "0" : "") + std::to_string(hours) + ":";
-    return text + ToolHelper::TwoDigits(minutes) + ":" + ToolHelper::TwoDigits(seconds);
+    if (hours == 0) {
+        if (!ignoreHour00) text = "00:";
+    } else {
+        if (hours < 10) text.push_back('0');
+        text.append(std::to_string(hours));
+        text.push_back(':');
+    }
+    text.append(ToolHelper::TwoDigits(minutes));
+    text.push_back(':');
+    text.append(ToolHelper::TwoDigits(seconds));
+    return text;
 }
 
 template <class I>
@@ -201,8 +208,9 @@ int ToolHelper::GetSeconds(float totalSeconds) {
 std::string ToolHelper::TwoDigits(long long v) {
     const unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : v;
     std::string digits = std::to_string(magnitude);
-    if (digits.size() < 2) digits.insert(0, "0");
-    return v < 0 ? "-" + digits : digits;
+    if (digits.size() < 2) digits.insert(0, 1, '0');
+    if (v < 0) digits.insert(0, 1, '-');
+    return digits;
 }
 
 int ToolHelper::TruncateToInt(double v) {
