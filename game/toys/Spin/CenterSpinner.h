@@ -10,7 +10,7 @@ namespace game {
 class Spinner;
 
 class CenterSpinner : public engine::Component {
-  public:
+public:
     static constexpr float kRayLength = 100;
     static constexpr float kPulseSpeed = 5;  // degrees per frame the spin must beat
 

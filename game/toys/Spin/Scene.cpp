@@ -126,8 +126,8 @@ GameObject* BuildSpin() {
     slider->SetMaxValue(100);
     relax->slider = slider;
     relax->emoji = AddImage(Box("Emoji", gauge, {0, 0.5f}, {-60, 0}, {100, 100}), "circle_yellow");
-    for (const char* art : {"circle_gray_100", "circle_yellow_100", "circle_gold_100", "circle_orange_100",
-                            "heart_red_100"})
+    for (const char* art :
+         {"circle_gray_100", "circle_yellow_100", "circle_gold_100", "circle_orange_100", "heart_red_100"})
         relax->emojiChanges.push_back(ArtCatalogue::Get(art));
     auto* heart = Box("Heart", gauge, {1, 0.5f}, {60, 0}, {100, 100});
     AddImage(heart, "heart_red");
@@ -163,10 +163,11 @@ GameObject* BuildSpin() {
     for (const std::string& art : kSpinnerArt) offer->iconModels.push_back(ArtCatalogue::Get(art));
     offer->btnWatch = AddButton("Watch", pos, "button_green", {0.5f, 0}, {0, 130}, {420, 140});
     auto* close = AddButton("Close", pos, "circle_red", {1, 1}, {-50, -50}, {90, 90});
-    close->onClick.AddSceneListener([offer = Ref<ModelOfferControl>(offer), panel = Ref<GameObject>(panel->gameObject())] {
-        if (offer) offer->OnClickCloseOffer();
-        if (panel) panel->SetActive(false);
-    });
+    close->onClick.AddSceneListener(
+        [offer = Ref<ModelOfferControl>(offer), panel = Ref<GameObject>(panel->gameObject())] {
+            if (offer) offer->OnClickCloseOffer();
+            if (panel) panel->SetActive(false);
+        });
     panel->gameObject()->SetActive(false);
 
     return root;

@@ -19,16 +19,16 @@
 namespace game {
 
 class Spinner : public engine::Component {
-  public:
+public:
     static constexpr float kRayLength = 100;
-    static constexpr float kRestSpeed = 10;     // faster than this, a touch only rests on it
-    static constexpr float kStopSpeed = 0.1f;   // at or below this the spin ends
+    static constexpr float kRestSpeed = 10;    // faster than this, a touch only rests on it
+    static constexpr float kStopSpeed = 0.1f;  // at or below this the spin ends
     static constexpr float kRelaxSeconds = 0.5f;
 
     std::vector<engine::Ref<engine::GameObject>> iconRewards;  // lock icon per item
-    bool inputGiu = false;  // the single touch began this frame
-    bool inputSu = false;   // the single touch ended this frame
-    bool inputOn = false;   // exactly one touch is on the screen
+    bool inputGiu = false;                                     // the single touch began this frame
+    bool inputSu = false;                                      // the single touch ended this frame
+    bool inputOn = false;                                      // exactly one touch is on the screen
     engine::Vector3 inputPosition{0, 0, 0};
     engine::Ref<engine::Camera> teleCamera;
     int layerMask = 0;
@@ -61,7 +61,7 @@ class Spinner : public engine::Component {
     void Start() override;
     void Update() override;
 
-  private:
+private:
     void CheckOffer();
     void ReadInput();
     void Grab();

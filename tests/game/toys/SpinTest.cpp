@@ -44,8 +44,8 @@ TEST(SpinnerAngle, Angle360IsTheClockwiseAngleFromUp) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {{0, 1, 0}, 0},    {{1, 0, 0}, 90},   {{0, -1, 0}, 180}, {{-1, 0, 0}, 270},
-        {{1, 1, 0}, 45},   {{-1, 1, 0}, 315}, {{0, 0, 0}, 0},    {{0, 0, -3}, 90},  // z alone: square to both
+        {{0, 1, 0}, 0},  {{1, 0, 0}, 90},   {{0, -1, 0}, 180}, {{-1, 0, 0}, 270},
+        {{1, 1, 0}, 45}, {{-1, 1, 0}, 315}, {{0, 0, 0}, 0},    {{0, 0, -3}, 90},  // z alone: square to both
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Spinner::Angle360(kUp, c.to, kRight), c.expected, 1e-3f)
@@ -53,7 +53,7 @@ TEST(SpinnerAngle, Angle360IsTheClockwiseAngleFromUp) {
 }
 
 class SpinTest : public testsupport::MainSceneTest {
-  protected:
+protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         ToyRegistry::Register("SPIN", "Spin", &BuildSpin);
@@ -176,7 +176,7 @@ TEST_F(SpinTest, AFlickSpinsItClockwiseWithSoundAndRelaxTicksUntilItStops) {
 struct ReleaseCase {
     const char* name;
     float from;
-    float step;  // per frame
+    float step;     // per frame
     float inertia;  // right after the release, before braking
 };
 
@@ -303,11 +303,7 @@ TEST_F(SpinTest, TwoFingersDoNothingWhileTheSpinGoesOn) {
     spinner->coefficenteFrenata = 0;
     spinner->angoloInerzia = 8;
     input->Stroke(
-        2,
-        [this](int finger, float t) {
-            return World(OnSpinner((finger == 0 ? 0.f : 180.f) + 90 * t));
-        },
-        0.5);
+        2, [this](int finger, float t) { return World(OnSpinner((finger == 0 ? 0.f : 180.f) + 90 * t)); }, 0.5);
     EXPECT_FALSE(spinner->premuto);
     EXPECT_FALSE(spinner->toccato);
     EXPECT_FLOAT_EQ(spinner->angoloInerzia, 8);
