@@ -148,7 +148,8 @@ void Spinner::Release() {
     premuto = false;
     Debug::Logf(deltaAngolo);
     if (myAudio) myAudio->Play();
-    angoloInerzia = std::clamp(deltaAngolo * modificatoreInerzia, -clampInerzia, clampInerzia);
+    const float bound = std::fabs(clampInerzia);  // a negative bound would break the clamp
+    angoloInerzia = std::clamp(deltaAngolo * modificatoreInerzia, -bound, bound);
 }
 
 void Spinner::FreeSpin() {
