@@ -180,9 +180,10 @@ TEST_F(BanSonTest, NoThrowDuringTheFirstHalfSecond) {
 // from passing a thin wall.
 TEST_F(BanSonTest, FastBallDoesNotPassAThinWall) {
     Open();
+    // A 5-cm slab between two of the ball's step positions (z -1.15 and 0.05).
     auto* wall = paint->gameObject()->GetComponent<BoxCollider>();
     wall->size.z = 0.05f;
-    wall->center.z = 0.025f;
+    wall->center.z = -0.575f;
     Throw(0, 500);
     ASSERT_TRUE(UntilSplash(1));
     EXPECT_LT(paint->splashs[0]->transform()->position().y, 8);
