@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/render/ArtCatalogue.h"
 #include "game/toys/Spin/Scene.h"
+#include "game/toys/BanSon/Scene.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ void ToyRegistry::Register(const std::string& id, const std::string& folder, Bui
 void ToyRegistry::RegisterCatalogue() {
     // One line per toy: Register("<ID>", "<Folder>", &<builder>);
     Register("SPIN", "Spin", &BuildSpin);
+    Register("BANSON", "BanSon", &BuildBanSon);
 }
 
 void ToyRegistry::Clear() {
