@@ -155,13 +155,14 @@ TEST_F(CaroTest, TheOpponentBlocksByTheFirstRuleThatApplies) {
         std::vector<int> xs;
         int expected;
     };
+    // X marks -> O's cell: the 16 rules in order, then boards where an earlier rule wins.
+    // clang-format off
     const std::vector<Case> cases = {
-        {{0, 1}, 2},    {{3, 4}, 5}, {{6, 7}, 8}, {{2, 1}, 0}, {{5, 4}, 3},    {{8, 7}, 6},
-        {{0, 3}, 6},    {{1, 4}, 7}, {{2, 5}, 8}, {{3, 6}, 0}, {{7, 4}, 1},    {{5, 8}, 2},
-        {{0, 4}, 8},    {{8, 4}, 0}, {{2, 4}, 6}, {{6, 4}, 2}, {{0, 1, 3}, 2},  // also threatens 6 (rule 7): rule 1
-                                                                                // comes first
-        {{0, 1, 4}, 2},                                                         // threatens 7 and 8 too
+        {{0, 1}, 2}, {{3, 4}, 5}, {{6, 7}, 8}, {{2, 1}, 0}, {{5, 4}, 3}, {{8, 7}, 6}, {{0, 3}, 6}, {{1, 4}, 7},
+        {{2, 5}, 8}, {{3, 6}, 0}, {{7, 4}, 1}, {{5, 8}, 2}, {{0, 4}, 8}, {{8, 4}, 0}, {{2, 4}, 6}, {{6, 4}, 2},
+        {{0, 1, 3}, 2}, {{0, 1, 4}, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         tris->matrice.fill(_);
         for (int x : c.xs) tris->matrice[x] = X;
