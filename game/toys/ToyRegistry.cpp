@@ -10,6 +10,7 @@
 #include "engine/render/ArtCatalogue.h"
 #include "game/toys/Spin/Scene.h"
 #include "game/toys/BanSon/Scene.h"
+#include "game/toys/Caro/Scene.h"
 
 namespace game {
 
@@ -49,6 +50,7 @@ void ToyRegistry::RegisterCatalogue() {
     // One line per toy: Register("<ID>", "<Folder>", &<builder>);
     Register("SPIN", "Spin", &BuildSpin);
     Register("BANSON", "BanSon", &BuildBanSon);
+    Register("CARO", "Caro", &BuildCaro);
 }
 
 void ToyRegistry::Clear() {
