@@ -1,5 +1,6 @@
 #include "game/toys/PopIt/ItemPopItController.h"
 
+#include "engine/Log.h"
 #include "engine/physics3d/MeshCollider.h"
 #include "game/toys/PopIt/NodePopIt.h"
 
@@ -21,6 +22,10 @@ void ItemPopItController::OnEnable() {
     nodeFace1 = Under(face1s.get());
     nodeFace2 = Under(face2s.get());
     countNode_ = static_cast<int>(nodeFace1.size());
+    // Both faces count down from face one: a smaller face two could never be finished.
+    if (nodeFace2.size() < nodeFace1.size())
+        engine::Debug::LogWarningf("ItemPopItController ", gameObject()->name, ": face two has ", nodeFace2.size(),
+                                   " bubbles, face one ", nodeFace1.size());
 }
 
 void ItemPopItController::SetColliders(const std::vector<engine::Ref<NodePopIt>>& nodes, bool on) {

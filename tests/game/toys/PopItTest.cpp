@@ -21,6 +21,7 @@
 #include "game/shell/FirebaseController.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/ModelOfferControl.h"
+#include "game/shell/ModelOfferData.h"
 #include "game/toys/PopIt/ItemPopItController.h"
 #include "game/toys/PopIt/NodePopIt.h"
 #include "game/toys/PopIt/PopItController.h"
@@ -190,6 +191,21 @@ TEST_F(PopItTest, TappingABubblePopsItWithSoundTickPulseAndATilt) {
     EXPECT_NEAR(node->transform()->localScale.x, node->valueScale, 1e-5f);
     ExpectEuler(board()->transform()->eulerAngles(), PopItController::TiltEuler(where, false));
     EXPECT_FALSE(pop()->isDisbleClick);
+}
+
+TEST_F(PopItTest, SlidingAFingerAlongARowPopsEachBubbleItEnters) {
+    Open();
+    auto face = Face(false);  // row 0 is the first three
+    const Vector3 from = face[0]->transform()->position() + Vector3(-0.6f, 0, 0);
+    const Vector3 to = face[2]->transform()->position() + Vector3(0.6f, 0, 0);
+    input->Drag({World(from), World(to)}, 0.5);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(face[i]->isPop, i < 3) << i;
+    EXPECT_EQ(pop()->countNode, 6);
+    Effects e = Since();
+    EXPECT_EQ(e.sounds, 3);
+    EXPECT_EQ(e.ticks, 3);
+    EXPECT_EQ(e.pulses, 3);
+    EXPECT_EQ(log.Count("Pop"), 3);
 }
 
 // --- The face cycle -------------------------------------------------------------------
@@ -412,6 +428,33 @@ TEST_F(PopItTest, EachFinishedFaceIsOneOfferActionUntilEveryBoardIsUnlocked) {
     StepSeconds(1.7);
     EXPECT_EQ(offer->countIntQuota, 1);  // nothing left to offer: not counted
     EXPECT_EQ(offer->idItemSelect, ModelOfferControl::kNoItem);
+}
+
+// The offer's reward is a board choice too; bubbles keep popping under the offer popup.
+TEST_F(PopItTest, TheOfferOpensAfterAFaceAndItsRewardPutsTheOfferedBoardInPlay) {
+    remote()->modelOfferDatas = {ModelOfferData(kToy, 1, 0)};
+    Open();
+    auto* offer = FindObjectOfType<ModelOfferControl>();
+    PopFace();
+    StepSeconds(1.2);  // 0.5 s rest, then the opening's 0.5 s
+    ASSERT_TRUE(offer->offerPanel->activeSelf());
+    EXPECT_TRUE(home()->isGamePause);
+    const int offered = offer->idItemSelect;
+    ASSERT_TRUE(offered == 1 || offered == 2) << offered;
+
+    StepSeconds(0.6);  // the turn ends under the popup
+    TapBubble(Face(true)[0]);
+    EXPECT_TRUE(Face(true)[0]->isPop);
+
+    offer->btnWatch->onClick.Invoke();
+    StepSeconds(5);
+    EXPECT_FALSE(offer->offerPanel->activeSelf());
+    EXPECT_FALSE(home()->isGamePause);
+    EXPECT_FALSE(pop()->iconRewards[offered]->activeSelf());
+    EXPECT_EQ(board()->countNode(), offered == 1 ? 12 : 16);
+    EXPECT_FALSE(pop()->isFace2);
+    EXPECT_TRUE(FaceTouchable(false));
+    EXPECT_EQ(ErrorCount(), 0) << Errors();
 }
 
 // --- Leaving --------------------------------------------------------------------------
