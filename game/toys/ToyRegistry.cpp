@@ -11,6 +11,7 @@
 #include "game/toys/Spin/Scene.h"
 #include "game/toys/BanSon/Scene.h"
 #include "game/toys/Caro/Scene.h"
+#include "game/toys/PopIt/Scene.h"
 
 namespace game {
 
@@ -51,6 +52,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("SPIN", "Spin", &BuildSpin);
     Register("BANSON", "BanSon", &BuildBanSon);
     Register("CARO", "Caro", &BuildCaro);
+    Register("POPIT", "PopIt", &BuildPopIt);
 }
 
 void ToyRegistry::Clear() {

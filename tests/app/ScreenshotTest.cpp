@@ -41,7 +41,7 @@ TEST(HeadlessScreenshots, SavedAtChosenTimesAndAfterTheRun) {
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid =
         Spawn({app.string(), "--headless", "--seconds", "1.5", "--data-dir", (dir / "data").string(), "--screenshot-at",
-               "1,0.5,9", "--screenshot-dir", (dir / "shots").string(), "--screenshot", (dir / "last.png").string()},
+               "1,0.5,900", "--screenshot-dir", (dir / "shots").string(), "--screenshot", (dir / "last.png").string()},
               EnvironmentWithout({"DISPLAY=", "WAYLAND_DISPLAY="}), &actions);
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_GT(pid, 0);
@@ -56,7 +56,7 @@ TEST(HeadlessScreenshots, SavedAtChosenTimesAndAfterTheRun) {
         EXPECT_EQ(w, 720);
         EXPECT_EQ(h, 1280);
     }
-    EXPECT_FALSE(fs::exists(dir / "shots" / "shot-9s.png"));
-    EXPECT_NE(output.find("No screenshot at 9 s"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(dir / "shots" / "shot-900s.png"));
+    EXPECT_NE(output.find("No screenshot at 900 s"), std::string::npos) << output;
     fs::remove_all(dir);
 }

@@ -58,6 +58,7 @@ protected:
         Singleton<SoundManager>::Instance();  // made once for the app, as on the phone
         StepFrames(1);
         objectsBefore = scene().ObjectCount();
+        timersBefore = scene().TimerCount();  // the home screen's own
     }
     void TearDown() override {
         input.reset();
@@ -99,6 +100,7 @@ protected:
 
     std::unique_ptr<testsupport::InputHelpers> input;
     int objectsBefore = 0;
+    int timersBefore = 0;
     GameObject* toy = nullptr;
     PaintThrowController* paint = nullptr;
     CanvasProcessRelax* relax = nullptr;
@@ -356,7 +358,7 @@ TEST_F(BanSonTest, LeavingMidFlightLeavesNothingBehindAndReopenPlays) {
     ASSERT_TRUE(UntilSplash(1));  // a respawn is pending
     Close();
     EXPECT_EQ(scene().ObjectCount(), objectsBefore);
-    EXPECT_EQ(scene().TimerCount(), 0);
+    EXPECT_EQ(scene().TimerCount(), timersBefore);
     EXPECT_EQ(TweenManager::Current()->ActiveCount(), 0);
     EXPECT_EQ(Physics::gravity, Vector3(0, -9.81f, 0));
 
@@ -368,7 +370,7 @@ TEST_F(BanSonTest, LeavingMidFlightLeavesNothingBehindAndReopenPlays) {
     EXPECT_EQ(SplashOrder(0), 11);
     Close();
     EXPECT_EQ(scene().ObjectCount(), objectsBefore);
-    EXPECT_EQ(scene().TimerCount(), 0);
+    EXPECT_EQ(scene().TimerCount(), timersBefore);
     EXPECT_EQ(ErrorCount(), 0);
 }
 
