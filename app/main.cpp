@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Storm.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for the save file and preferences");
     app.add_option("--settings", settingsPath, "Settings file (ad identifiers, keys, addresses)");
     app.add_option("--simulators", simulatorsPath, "Behaviour of the simulated SDKs (fill, latency, consent ...)");
+    game::StormCommand stormCommand;
+    CLI::App* storm = game::AddStormCommand(app, stormCommand);
     CLI11_PARSE(app, argc, argv);
 
     std::optional<fs::path> cliData;
@@ -52,6 +55,11 @@ int main(int argc, char** argv) {
     if (!engine::sdk::Simulators::LoadAndApply(sims.string()))
         engine::Debug::LogWarning("Simulator settings could not be read; SDK defaults apply");
     if (headless) engine::sdk::FirebaseSimulator::SetEcho(true);
+    if (storm->parsed()) {
+        const int stormCode = game::RunStormCommand(stormCommand);
+        engine::PlayerPrefs::Close();
+        return stormCode;
+    }
 
     if (!headless) engine::Debug::Log("No desktop window in this build; running headless");
     int code = 0;
