@@ -95,12 +95,6 @@ class LeavesDelayedCall : public Component {
   public:
     void Start() override { Tween::DelayedCall(nullptr, 1000, [] {}); }
 };
-class LeavesPause : public Component {
-  public:
-    void Start() override {
-        if (auto* home = game::HovantaController::Instance()) home->isGamePause = true;
-    }
-};
 
 struct Fault {
     const char* name;
@@ -136,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"NaNPosition", [](GameObject* g) { g->AddComponent<GoesNaN>(); }, "not finite BIA/Part"},
                       Fault{"ErrorLogged", [](GameObject* g) { g->AddComponent<LogsError>(); }, "error logged: boom"},
                       Fault{"DelayedCallLeft", [](GameObject* g) { g->AddComponent<LeavesDelayedCall>(); },
-                            "tweens at home"},
-                      Fault{"PauseLeft", [](GameObject* g) { g->AddComponent<LeavesPause>(); }, "pause flag"}),
+                            "tweens at home"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/shell/Controller.h"
+#include "game/toolkit/AudioController.h"
 #include "game/shell/FakeLoadingController.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/PopupRandomToy.h"
@@ -187,6 +188,7 @@ Storm::HomeState Storm::CaptureHome(Engine& engine) {
     s.bodies2d = Bodies2D();
     s.bodies3d = Bodies3D();
     s.quality = QualitySettings::GetQualityLevel();
+    s.timeScale = Time::timeScale;
     s.gravity2d = Physics2D::gravity();
     s.gravity3d = Physics::gravity;
     auto* home = HovantaController::Instance();
@@ -196,8 +198,9 @@ Storm::HomeState Storm::CaptureHome(Engine& engine) {
 
 std::vector<std::string> Storm::CompareHome(const HomeState& before, const HomeState& now) {
     std::vector<std::string> out;
+    // More than before is a leftover; fewer is the home screen's own work that ended.
     auto count = [&](const char* what, int a, int b) {
-        if (a != b)
+        if (b > a)
             out.push_back(std::string(what) + " at home: " + std::to_string(b) + ", before the toy " +
                           std::to_string(a));
     };
@@ -207,7 +210,11 @@ std::vector<std::string> Storm::CompareHome(const HomeState& before, const HomeS
     count("tweens", before.tweens, now.tweens);
     count("2D bodies", before.bodies2d, now.bodies2d);
     count("3D bodies", before.bodies3d, now.bodies3d);
-    count("quality level", before.quality, now.quality);
+    if (now.quality != before.quality)
+        out.push_back("quality level " + std::to_string(now.quality) + " at home, before the toy " +
+                      std::to_string(before.quality));
+    if (now.timeScale != before.timeScale)
+        out.push_back("time scale " + Text(now.timeScale) + " at home, before the toy " + Text(before.timeScale));
     if (now.gravity2d != before.gravity2d)
         out.push_back("2D gravity " + Text(now.gravity2d.x) + "," + Text(now.gravity2d.y) + " at home");
     if (now.gravity3d != before.gravity3d)
@@ -237,6 +244,9 @@ Storm::Result Storm::Run() {
     Seconds(1);
     CloseHomeOffers();
     Seconds(0.5);
+    // Made now so a world made later by a query is not taken for a leftover.
+    Physics2DWorld::Current();
+    Physics3DWorld::Get();
     logChecked_ = log_.Entries().size();
     const HomeState before = CaptureHome(engine_);
 
@@ -257,13 +267,29 @@ Storm::Result Storm::Run() {
         }
         Seconds(1);
         CloseHomeOffers();
-        Seconds(0.5);
+        // The return home's own delayed work (the sound service's recheck) runs out first.
+        Seconds(game::AudioController::kRecheckSeconds);
         Check(result, when + ", at home", true);
-        for (const auto& p : CompareHome(before, CaptureHome(engine_))) result.problems.push_back(when + ": " + p);
+        const HomeState now = CaptureHome(engine_);
+        for (const auto& p : CompareHome(before, now)) result.problems.push_back(when + ": " + p);
+        if (now.timers > before.timers || now.coroutines > before.coroutines)
+            result.problems.push_back(when + ": delayed calls and coroutines at home: " + Owners());
         if (result.problems.size() > problemsBefore) break;  // the next visit would only repeat it
     }
     result.actions = actions_;
     return result;
+}
+
+std::string Storm::Owners() {
+    std::string out;
+    for (GameObject* root : engine_.scene().RootObjects())
+        for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+            const int timers = engine_.scene().TimerCount(c), coroutines = engine_.scene().CoroutineCount(c);
+            if (timers || coroutines)
+                out += c->gameObject()->name + " (" + std::to_string(timers) + " calls, " + std::to_string(coroutines) +
+                       " coroutines) ";
+        }
+    return out;
 }
 
 void Storm::CloseHomeOffers() {

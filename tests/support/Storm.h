@@ -43,6 +43,7 @@ class Storm {
         int bodies2d = 0;
         int bodies3d = 0;
         int quality = 0;
+        float timeScale = 1;
         engine::Vector2 gravity2d{0, 0};
         engine::Vector3 gravity3d{0, 0, 0};
         bool paused = false;
@@ -84,6 +85,7 @@ class Storm {
     void OneAction();
     bool GoHome(bool midGesture);
     void CloseHomeOffers();
+    std::string Owners();  // objects holding delayed calls or coroutines
     void ScriptRewardedVideos();
     void OpenPopup();
     void ClosePopupIfDone(bool force);
