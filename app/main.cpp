@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Desktop.h"
+#include "app/Storm.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", shots.file, "Save a PNG of the last frame after the run");
     app.add_option("--screenshot-at", shots.at, "Save PNGs at these seconds of the run (1,2.5,...)")->delimiter(',');
     app.add_option("--screenshot-dir", shots.dir, "Folder for the --screenshot-at pictures")->capture_default_str();
+    game::StormCommand stormCommand;
+    CLI::App* storm = game::AddStormCommand(app, stormCommand);
     CLI11_PARSE(app, argc, argv);
 
     std::optional<fs::path> cliData;
@@ -57,6 +60,11 @@ int main(int argc, char** argv) {
     if (!engine::sdk::Simulators::LoadAndApply(sims.string()))
         engine::Debug::LogWarning("Simulator settings could not be read; SDK defaults apply");
     if (headless) engine::sdk::FirebaseSimulator::SetEcho(true);
+    if (storm->parsed()) {
+        const int stormCode = game::RunStormCommand(stormCommand);
+        engine::PlayerPrefs::Close();
+        return stormCode;
+    }
 
     bool window = !headless && app::Desktop::Available();
     if (!headless && !window) engine::Debug::Log("No display for a window; running headless");
