@@ -1,5 +1,6 @@
 #include "game/scenes/MainScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,11 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +21,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -28,6 +34,7 @@
 #include "game/ads/MaxMediationController.h"
 #include "game/resources/BuiltInRecords.h"
 #include "game/shell/AdsController.h"
+#include "game/shell/BannerFeature.h"
 #include "game/shell/Controller.h"
 #include "game/shell/FakeLoadingController.h"
 #include "game/shell/FeatureBannerControl.h"
@@ -37,12 +44,14 @@
 #include "game/shell/PopupRandomToy.h"
 #include "game/shell/TabToyPanel.h"
 #include "game/shell/ToyContaner.h"
+#include "game/shell/ToyData.h"
 #include "game/shell/ToyItem.h"
 #include "game/shell/VibrationController.h"
 #include "game/toolkit/AudioController.h"
 #include "game/toolkit/DataController.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/SoundManager.h"
+#include "game/toys/ToyRegistry.h"
 
 namespace game {
 
@@ -228,6 +237,89 @@ Image* BuildTab(const std::string& name, Component* parent, float x, const std::
     return button->gameObject()->GetComponent<Image>();
 }
 
+// The catalogue's featured toys this build has, in catalogue order; without any, its
+// first toys, so the carousel always shows something that plays.
+std::vector<std::string> FeaturedToys() {
+    constexpr size_t kMostCards = 4;
+    std::vector<ToyData> catalogue;
+    if (auto text = Resources::LoadText("Game_ID")) {
+        std::string error;
+        if (!FromJsonText(*text, catalogue, &error)) Debug::LogWarning("Game_ID does not parse: " + error);
+    }
+    std::vector<std::string> featured;
+    for (const ToyData& toy : catalogue)
+        if (toy.feature != 0 && ToyRegistry::Has(toy.id) && featured.size() < kMostCards) featured.push_back(toy.id);
+    if (!featured.empty()) return featured;
+    for (const ToyData& toy : catalogue)
+        if (ToyRegistry::Has(toy.id) && featured.size() < kMostCards) featured.push_back(toy.id);
+    for (const ToyRegistry::Toy& toy : ToyRegistry::Toys())
+        if (featured.size() < kMostCards && std::find(featured.begin(), featured.end(), toy.id) == featured.end())
+            featured.push_back(toy.id);
+    return featured;
+}
+
+// One card template: the toy's icon and name, a button through the fake loading screen,
+// and a small trigger at its middle that leaves the carousel's centre trigger when dragged.
+Image* BuildCard(Component* holder, FeatureBannerControl* carousel, const std::string& id) {
+    auto* card = Box("Card" + id, holder, {0.5f, 0.5f}, {0, 0}, {kWidth - 80, 360});
+    auto* image = AddImage(card, "rounded_white");
+    auto* feature = card->gameObject()->AddComponent<BannerFeature>();
+    feature->featureBannerControl = carousel;
+    feature->nameGame = id;
+    auto* button = card->gameObject()->AddComponent<Button>();
+    button->targetGraphic = image;
+    Bind(button, Ref<BannerFeature>(feature), &BannerFeature::OnClickPlayGame);
+    auto* icon = AddImage(Box("Icon", card, {0, 0.5f}, {200, 0}, {300, 300}), "rounded_grey", false);
+    if (auto sprite = Resources::Load<Sprite>(std::string(ToyRegistry::kIconFolder) + "/" + id)) icon->sprite = sprite;
+    Label("Name", card, id, 64, {0.5f, 0.5f}, {160, 0}, {560, 120});
+    auto* trigger = card->gameObject()->AddComponent<BoxCollider2D>();
+    trigger->SetSize({40, 40});
+    trigger->SetIsTrigger(true);
+    return image;
+}
+
+FeatureBannerControl* BuildCarousel(RectTransform* root, Component* templates, const std::vector<std::string>& ids) {
+    if (ids.empty()) {
+        root->gameObject()->SetActive(false);
+        return nullptr;
+    }
+    auto* carousel = root->gameObject()->AddComponent<FeatureBannerControl>();
+
+    // The card is dragged sideways inside the scroll rectangle.
+    auto* view = Full("Scroll", root);
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    auto* content = Full("Content", view);
+    scroll->content = content;
+    carousel->scroll = scroll;
+    carousel->content = content;
+
+    // Left, centre and right: a card's width apart.
+    for (float x : {-kWidth, 0.f, kWidth})
+        carousel->posMoves.emplace_back(Box("Pos", root, {0.5f, 0.5f}, {x, 0}, {10, 10})->transform());
+
+    // A card whose middle leaves this area has been swiped.
+    auto* centre = Box("CentreTrigger", root, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto* centreTrigger = centre->gameObject()->AddComponent<BoxCollider2D>();
+    centreTrigger->SetSize({400, 400});
+    centreTrigger->SetIsTrigger(true);
+
+    for (const std::string& id : ids) carousel->bannerPfs.emplace_back(BuildCard(templates, carousel, id));
+
+    auto* dots = Box("Dots", root, {0.5f, 0}, {0, -30}, {40.f * ids.size(), 30});
+    auto* row = dots->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    row->childControlWidth = false;
+    row->childControlHeight = false;
+    carousel->layoutGroup = row;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        auto* dot = RectTransform::Create("Dot", dots);
+        dot->SetSizeDelta({16, 16});
+        AddImage(dot, "circle_white", false);
+        carousel->nodes.emplace_back(dot->gameObject());
+    }
+    return carousel;
+}
+
 }  // namespace
 
 void BuildMainScene() {
@@ -321,14 +413,14 @@ void BuildMainScene() {
     Button* setting = AddButton("BtnSetting", menu, "circle_white", "", {1, 1}, {-90, -80}, {110, 110});
     Bind(setting, homeRef, &HovantaController::OnBtnSettingClick);
 
-    // Carousel: its cards come with the carousel
-    auto* carouselRect = Box("Carousel", menu, {0.5f, 1}, {0, -360}, {kWidth, 400});
-    AddImage(carouselRect, "panel_white")->color = {1, 1, 1, 0.4f};
-    auto* carousel = carouselRect->gameObject()->AddComponent<FeatureBannerControl>();
-
-    // Row template, kept under a hidden holder so only its copies take part
+    // Row and card templates, kept under a hidden holder so only their copies take part
     auto* templates = RectTransform::Create("Templates", menu);
     GameObject* rowTemplate = BuildRowTemplate(templates);
+
+    // Carousel of the featured toys; a build with no toys has nothing to feature.
+    auto* carouselRect = Box("Carousel", menu, {0.5f, 1}, {0, -360}, {kWidth, 400});
+    AddImage(carouselRect, "panel_white")->color = {1, 1, 1, 0.4f};
+    FeatureBannerControl* carousel = BuildCarousel(carouselRect, templates, FeaturedToys());
     templates->gameObject()->SetActive(false);
 
     // Tabs and grids
