@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/Json.h"
@@ -15,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/ArtCatalogue.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -28,10 +30,13 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/ads/AdmobBannerBigSize.h"
 #include "game/ads/AppOpenAdController.h"
+#include "game/ads/CheckShowMrec.h"
 #include "game/ads/GDPRController.h"
 #include "game/ads/GoogleAdmobController.h"
 #include "game/ads/MaxMediationController.h"
+#include "game/ads/NativeAdsMaxPlugin.h"
 #include "game/resources/BuiltInRecords.h"
 #include "game/shell/AdsController.h"
 #include "game/shell/BannerFeature.h"
@@ -320,6 +325,16 @@ FeatureBannerControl* BuildCarousel(RectTransform* root, Component* templates, c
     return carousel;
 }
 
+// A popup that shows the medium rectangle under its panel while it is open.
+void AddMrec(RectTransform* panel) {
+    constexpr float kPanelUp = 250;  // room for the rectangle below the panel
+    auto* mrec = panel->transform()->parent()->gameObject()->AddComponent<CheckShowMrec>();
+    mrec->adMRECPlacement = MaxMediationController::AdMRECPlacement::none;
+    mrec->panelSet = panel;
+    mrec->valueStart = panel->anchoredPosition().y;
+    mrec->valueAds = mrec->valueStart + kPanelUp;
+}
+
 }  // namespace
 
 void BuildMainScene() {
@@ -394,16 +409,25 @@ void BuildMainScene() {
     maxObject->AddComponent<RegisteredSingletonInit>();
 
     auto* appOpenObject = GameObject::Create("AppOpenAdController");
-    appOpenObject->AddComponent<AppOpenAdController>();
+    auto* appOpen = appOpenObject->AddComponent<AppOpenAdController>();
     appOpenObject->AddComponent<RegisteredSingletonInit>();
 
     auto* googleObject = GameObject::Create("GoogleAdmobController");
     googleObject->AddComponent<GoogleAdmobController>();
     googleObject->AddComponent<RegisteredSingletonInit>();
 
-    // The remote big-banner record decides the gate once a fetch has completed.
-    GameObject::Create("AdmobAdsController")->AddComponent<AdmobAdsController>()->isInited = true;
-    GameObject::Create("GDPRController")->AddComponent<GDPRController>();
+    // The remote big-banner record decides the gate once a fetch has completed. The big
+    // banner is linked so the fake loading screen can toggle it; nothing loads it.
+    auto* admobObject = GameObject::Create("AdmobAdsController");
+    auto* admob = admobObject->AddComponent<AdmobAdsController>();
+    admob->isInited = true;
+    admob->_bannerBigSize = admobObject->AddComponent<AdmobBannerBigSize>();
+    auto* consent = GameObject::Create("GDPRController")->AddComponent<GDPRController>();
+    consent->testDeviceIds = Settings::GetStringList("testDevices.consentIds");
+
+    // Native-ads bridge; a missing ad picture shows the placeholder.
+    auto* nativeAds = GameObject::Create("NativeAdsMaxPlugin")->AddComponent<NativeAdsMaxPlugin>();
+    nativeAds->texture2DNull = Texture2D::Create(1, 1);
 
     // Home screen
     Canvas* homeCanvas = AddCanvas("HomeCanvas", 0);
@@ -470,10 +494,12 @@ void BuildMainScene() {
     Label("Message", continuePanel, "Watch a video to play on", 44, {0.5f, 0.5f}, {0, 40}, {700, 120});
     Button* btnContinue =
         AddButton("BtnContinue", continuePanel, "rounded_green", "WATCH", {0.5f, 0}, {0, 110}, {420, 130});
+    AddMrec(continuePanel);
 
     // The item offer's own panel lives in each toy; this is its place on the home canvas.
     auto* offerPanel = Popup("PopupModelOffer", popupCanvas, {800, 800}, "NEW ITEM");
     offerPanel->transform()->parent()->gameObject()->AddComponent<HideBigBannerWhenDisable>();
+    AddMrec(offerPanel);
 
     auto* randomRoot = Full("PopupRandomToy", popupCanvas);
     auto* randomToy = randomRoot->gameObject()->AddComponent<PopupRandomToy>();
@@ -491,6 +517,7 @@ void BuildMainScene() {
     auto* videoIcon = AddImage(Box("IconVideo", openCookie, {0, 0.5f}, {60, 0}, {70, 70}), "triangle_white", false);
     Bind(AddButton("BtnClose", fortunePanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}), homeRef,
          &HovantaController::OnClickCloseFortuneCookies);
+    AddMrec(fortunePanel);
     auto* crackPanel = Popup("PopUpCrackEnjoy", popupCanvas, {800, 900}, "YOUR FORTUNE");
     UIText* fortuneText = Label("Message", crackPanel, "", 44, {0.5f, 0.5f}, {0, 40}, {700, 300});
     GameObject* crackPopup = crackPanel->transform()->parent()->gameObject();
@@ -535,6 +562,13 @@ void BuildMainScene() {
     bar->SetAnchoredPosition({0, 0});
     AddImage(bar, "rounded_gold", false);
     UIText* status = Label("TxtLoadingStates", loadingRoot, "", 40, {0.5f, 0.5f}, {0, -290});
+
+    // Dims the screen while an app-open ad comes up
+    Canvas* openAdsCanvas = AddCanvas("OpenAdsCanvas", 50);
+    auto* openAdsOverlay = Full("PopupOverlayOpenAds", openAdsCanvas);
+    AddImage(openAdsOverlay, "rect_black")->color = {1, 1, 1, 0.8f};
+    openAdsOverlay->gameObject()->SetActive(false);
+    appOpen->popupOverlayOpenAds = openAdsOverlay->gameObject();
 
     // No-connection popup, over everything
     Canvas* noConnectionCanvas = AddCanvas("NoConnectionCanvas", 40);
