@@ -67,8 +67,7 @@ float AdmobAdsController::GetDelayTime() const {
     const float delay = bigBannerAdsData->timeDelay;
     // A remote value must never keep the player behind the loading screen.
     if (!std::isfinite(delay) || delay > kLongestDelayTime) {
-        Debug::LogWarningf("BigBannerAdsData timeDelay ", delay, " is not usable; the loading screen lasts ",
-                           kDefaultDelayTime, " s");
+        Debug::LogWarningf("BigBannerAdsData timeDelay ", delay, " is not usable, using ", kDefaultDelayTime, " s");
         return kDefaultDelayTime;
     }
     return delay;

@@ -9,7 +9,7 @@ namespace {
 // An interstitial every 3rd toy start or 2nd return home, 30 s apart; a cookie every 3 min.
 constexpr const char* kConfigAds = R"json({"StartToyCount": 3, "HomeCount": 2, "TimeCheckforNextAd": 30, "TimeCheckforNextFortune": 180, "isResetSkinModelNewDay": true, "fortuneCookiesOn": true})json";
 
-// Every toy; type 1 physics, 2 touch and gadget; tag 2 hot, 1 new.
+// Every toy; type 1 physics, 2 touch and gadget; tag 2 hot, 1 new; feature 1 on the carousel.
 constexpr const char* kGameID = R"json([
     {"id": "AOGIAC", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "BANHRANG", "type": 2, "price": 0, "feature": 0, "tag": 0},
@@ -17,7 +17,7 @@ constexpr const char* kGameID = R"json([
     {"id": "BANTIEN", "type": 1, "price": 0, "feature": 0, "tag": 0},
     {"id": "BECA", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "BIA", "type": 1, "price": 0, "feature": 0, "tag": 0},
-    {"id": "BOBATEA", "type": 2, "price": 0, "feature": 0, "tag": 2},
+    {"id": "BOBATEA", "type": 2, "price": 0, "feature": 1, "tag": 2},
     {"id": "BOMBONG", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "BONGBONG", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "BONGCHUN", "type": 1, "price": 0, "feature": 0, "tag": 0},
@@ -44,7 +44,7 @@ constexpr const char* kGameID = R"json([
     {"id": "LATCOC", "type": 1, "price": 0, "feature": 0, "tag": 0},
     {"id": "LAUTRANH", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "LIADA", "type": 1, "price": 0, "feature": 0, "tag": 0},
-    {"id": "MAYEP", "type": 1, "price": 0, "feature": 0, "tag": 2},
+    {"id": "MAYEP", "type": 1, "price": 0, "feature": 1, "tag": 2},
     {"id": "MECUNG", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "MUKBANG", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "NAPCHAI", "type": 1, "price": 0, "feature": 0, "tag": 0},
@@ -57,11 +57,11 @@ constexpr const char* kGameID = R"json([
     {"id": "PENALTY", "type": 1, "price": 0, "feature": 0, "tag": 0},
     {"id": "PHITIEU", "type": 1, "price": 0, "feature": 0, "tag": 0},
     {"id": "POPCORN", "type": 2, "price": 0, "feature": 0, "tag": 0},
-    {"id": "POPIT", "type": 2, "price": 0, "feature": 0, "tag": 2},
+    {"id": "POPIT", "type": 2, "price": 0, "feature": 1, "tag": 2},
     {"id": "ROULETTE", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "SINHTO", "type": 1, "price": 0, "feature": 0, "tag": 0},
     {"id": "SLICING", "type": 1, "price": 0, "feature": 0, "tag": 0},
-    {"id": "SLIME", "type": 1, "price": 0, "feature": 0, "tag": 2},
+    {"id": "SLIME", "type": 1, "price": 0, "feature": 1, "tag": 2},
     {"id": "SLOT", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "SPIN", "type": 2, "price": 0, "feature": 0, "tag": 0},
     {"id": "TACHKEO", "type": 2, "price": 0, "feature": 0, "tag": 0},

@@ -1,33 +1,45 @@
 #include "game/scenes/MainScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/ArtCatalogue.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ads/AdmobAdsController.h"
+#include "game/ads/AdmobBannerBigSize.h"
 #include "game/ads/AppOpenAdController.h"
+#include "game/ads/CheckShowMrec.h"
 #include "game/ads/GDPRController.h"
 #include "game/ads/GoogleAdmobController.h"
 #include "game/ads/MaxMediationController.h"
+#include "game/ads/NativeAdsMaxPlugin.h"
 #include "game/resources/BuiltInRecords.h"
 #include "game/shell/AdsController.h"
+#include "game/shell/BannerFeature.h"
 #include "game/shell/Controller.h"
 #include "game/shell/FakeLoadingController.h"
 #include "game/shell/FeatureBannerControl.h"
@@ -37,12 +49,14 @@
 #include "game/shell/PopupRandomToy.h"
 #include "game/shell/TabToyPanel.h"
 #include "game/shell/ToyContaner.h"
+#include "game/shell/ToyData.h"
 #include "game/shell/ToyItem.h"
 #include "game/shell/VibrationController.h"
 #include "game/toolkit/AudioController.h"
 #include "game/toolkit/DataController.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/SoundManager.h"
+#include "game/toys/ToyRegistry.h"
 
 namespace game {
 
@@ -228,6 +242,99 @@ Image* BuildTab(const std::string& name, Component* parent, float x, const std::
     return button->gameObject()->GetComponent<Image>();
 }
 
+// The catalogue's featured toys this build has, in catalogue order; without any, its
+// first toys, so the carousel always shows something that plays.
+std::vector<std::string> FeaturedToys() {
+    constexpr size_t kMostCards = 4;
+    std::vector<ToyData> catalogue;
+    if (auto text = Resources::LoadText("Game_ID")) {
+        std::string error;
+        if (!FromJsonText(*text, catalogue, &error)) Debug::LogWarning("Game_ID does not parse: " + error);
+    }
+    std::vector<std::string> featured;
+    for (const ToyData& toy : catalogue)
+        if (toy.feature != 0 && ToyRegistry::Has(toy.id) && featured.size() < kMostCards) featured.push_back(toy.id);
+    if (!featured.empty()) return featured;
+    for (const ToyData& toy : catalogue)
+        if (ToyRegistry::Has(toy.id) && featured.size() < kMostCards) featured.push_back(toy.id);
+    for (const ToyRegistry::Toy& toy : ToyRegistry::Toys())
+        if (featured.size() < kMostCards && std::find(featured.begin(), featured.end(), toy.id) == featured.end())
+            featured.push_back(toy.id);
+    return featured;
+}
+
+// One card template: the toy's icon and name, a button through the fake loading screen,
+// and a small trigger at its middle that leaves the carousel's centre trigger when dragged.
+Image* BuildCard(Component* holder, FeatureBannerControl* carousel, const std::string& id) {
+    auto* card = Box("Card" + id, holder, {0.5f, 0.5f}, {0, 0}, {kWidth - 80, 360});
+    auto* image = AddImage(card, "rounded_white");
+    auto* feature = card->gameObject()->AddComponent<BannerFeature>();
+    feature->featureBannerControl = carousel;
+    feature->nameGame = id;
+    auto* button = card->gameObject()->AddComponent<Button>();
+    button->targetGraphic = image;
+    Bind(button, Ref<BannerFeature>(feature), &BannerFeature::OnClickPlayGame);
+    auto* icon = AddImage(Box("Icon", card, {0, 0.5f}, {200, 0}, {300, 300}), "rounded_grey", false);
+    if (auto sprite = Resources::Load<Sprite>(std::string(ToyRegistry::kIconFolder) + "/" + id)) icon->sprite = sprite;
+    Label("Name", card, id, 64, {0.5f, 0.5f}, {160, 0}, {560, 120});
+    auto* trigger = card->gameObject()->AddComponent<BoxCollider2D>();
+    trigger->SetSize({40, 40});
+    trigger->SetIsTrigger(true);
+    return image;
+}
+
+FeatureBannerControl* BuildCarousel(RectTransform* root, Component* templates, const std::vector<std::string>& ids) {
+    if (ids.empty()) {
+        root->gameObject()->SetActive(false);
+        return nullptr;
+    }
+    auto* carousel = root->gameObject()->AddComponent<FeatureBannerControl>();
+
+    // The card is dragged sideways inside the scroll rectangle.
+    auto* view = Full("Scroll", root);
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    auto* content = Full("Content", view);
+    scroll->content = content;
+    carousel->scroll = scroll;
+    carousel->content = content;
+
+    // Left, centre and right: a card's width apart.
+    for (float x : {-kWidth, 0.f, kWidth})
+        carousel->posMoves.emplace_back(Box("Pos", root, {0.5f, 0.5f}, {x, 0}, {10, 10})->transform());
+
+    // A card whose middle leaves this area has been swiped.
+    auto* centre = Box("CentreTrigger", root, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto* centreTrigger = centre->gameObject()->AddComponent<BoxCollider2D>();
+    centreTrigger->SetSize({400, 400});
+    centreTrigger->SetIsTrigger(true);
+
+    for (const std::string& id : ids) carousel->bannerPfs.emplace_back(BuildCard(templates, carousel, id));
+
+    auto* dots = Box("Dots", root, {0.5f, 0}, {0, -30}, {40.f * ids.size(), 30});
+    auto* row = dots->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    row->childControlWidth = false;
+    row->childControlHeight = false;
+    carousel->layoutGroup = row;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        auto* dot = RectTransform::Create("Dot", dots);
+        dot->SetSizeDelta({16, 16});
+        AddImage(dot, "circle_white", false);
+        carousel->nodes.emplace_back(dot->gameObject());
+    }
+    return carousel;
+}
+
+// A popup that shows the medium rectangle under its panel while it is open.
+void AddMrec(RectTransform* panel) {
+    constexpr float kPanelUp = 250;  // room for the rectangle below the panel
+    auto* mrec = panel->transform()->parent()->gameObject()->AddComponent<CheckShowMrec>();
+    mrec->adMRECPlacement = MaxMediationController::AdMRECPlacement::none;
+    mrec->panelSet = panel;
+    mrec->valueStart = panel->anchoredPosition().y;
+    mrec->valueAds = mrec->valueStart + kPanelUp;
+}
+
 }  // namespace
 
 void BuildMainScene() {
@@ -302,16 +409,25 @@ void BuildMainScene() {
     maxObject->AddComponent<RegisteredSingletonInit>();
 
     auto* appOpenObject = GameObject::Create("AppOpenAdController");
-    appOpenObject->AddComponent<AppOpenAdController>();
+    auto* appOpen = appOpenObject->AddComponent<AppOpenAdController>();
     appOpenObject->AddComponent<RegisteredSingletonInit>();
 
     auto* googleObject = GameObject::Create("GoogleAdmobController");
     googleObject->AddComponent<GoogleAdmobController>();
     googleObject->AddComponent<RegisteredSingletonInit>();
 
-    // The remote big-banner record decides the gate once a fetch has completed.
-    GameObject::Create("AdmobAdsController")->AddComponent<AdmobAdsController>()->isInited = true;
-    GameObject::Create("GDPRController")->AddComponent<GDPRController>();
+    // The remote big-banner record decides the gate once a fetch has completed. The big
+    // banner is linked so the fake loading screen can toggle it; nothing loads it.
+    auto* admobObject = GameObject::Create("AdmobAdsController");
+    auto* admob = admobObject->AddComponent<AdmobAdsController>();
+    admob->isInited = true;
+    admob->_bannerBigSize = admobObject->AddComponent<AdmobBannerBigSize>();
+    auto* consent = GameObject::Create("GDPRController")->AddComponent<GDPRController>();
+    consent->testDeviceIds = Settings::GetStringList("testDevices.consentIds");
+
+    // Native-ads bridge; a missing ad picture shows the placeholder.
+    auto* nativeAds = GameObject::Create("NativeAdsMaxPlugin")->AddComponent<NativeAdsMaxPlugin>();
+    nativeAds->texture2DNull = Texture2D::Create(1, 1);
 
     // Home screen
     Canvas* homeCanvas = AddCanvas("HomeCanvas", 0);
@@ -321,14 +437,14 @@ void BuildMainScene() {
     Button* setting = AddButton("BtnSetting", menu, "circle_white", "", {1, 1}, {-90, -80}, {110, 110});
     Bind(setting, homeRef, &HovantaController::OnBtnSettingClick);
 
-    // Carousel: its cards come with the carousel
-    auto* carouselRect = Box("Carousel", menu, {0.5f, 1}, {0, -360}, {kWidth, 400});
-    AddImage(carouselRect, "panel_white")->color = {1, 1, 1, 0.4f};
-    auto* carousel = carouselRect->gameObject()->AddComponent<FeatureBannerControl>();
-
-    // Row template, kept under a hidden holder so only its copies take part
+    // Row and card templates, kept under a hidden holder so only their copies take part
     auto* templates = RectTransform::Create("Templates", menu);
     GameObject* rowTemplate = BuildRowTemplate(templates);
+
+    // Carousel of the featured toys; a build with no toys has nothing to feature.
+    auto* carouselRect = Box("Carousel", menu, {0.5f, 1}, {0, -360}, {kWidth, 400});
+    AddImage(carouselRect, "panel_white")->color = {1, 1, 1, 0.4f};
+    FeatureBannerControl* carousel = BuildCarousel(carouselRect, templates, FeaturedToys());
     templates->gameObject()->SetActive(false);
 
     // Tabs and grids
@@ -378,10 +494,12 @@ void BuildMainScene() {
     Label("Message", continuePanel, "Watch a video to play on", 44, {0.5f, 0.5f}, {0, 40}, {700, 120});
     Button* btnContinue =
         AddButton("BtnContinue", continuePanel, "rounded_green", "WATCH", {0.5f, 0}, {0, 110}, {420, 130});
+    AddMrec(continuePanel);
 
     // The item offer's own panel lives in each toy; this is its place on the home canvas.
     auto* offerPanel = Popup("PopupModelOffer", popupCanvas, {800, 800}, "NEW ITEM");
     offerPanel->transform()->parent()->gameObject()->AddComponent<HideBigBannerWhenDisable>();
+    AddMrec(offerPanel);
 
     auto* randomRoot = Full("PopupRandomToy", popupCanvas);
     auto* randomToy = randomRoot->gameObject()->AddComponent<PopupRandomToy>();
@@ -399,6 +517,7 @@ void BuildMainScene() {
     auto* videoIcon = AddImage(Box("IconVideo", openCookie, {0, 0.5f}, {60, 0}, {70, 70}), "triangle_white", false);
     Bind(AddButton("BtnClose", fortunePanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}), homeRef,
          &HovantaController::OnClickCloseFortuneCookies);
+    AddMrec(fortunePanel);
     auto* crackPanel = Popup("PopUpCrackEnjoy", popupCanvas, {800, 900}, "YOUR FORTUNE");
     UIText* fortuneText = Label("Message", crackPanel, "", 44, {0.5f, 0.5f}, {0, 40}, {700, 300});
     GameObject* crackPopup = crackPanel->transform()->parent()->gameObject();
@@ -443,6 +562,13 @@ void BuildMainScene() {
     bar->SetAnchoredPosition({0, 0});
     AddImage(bar, "rounded_gold", false);
     UIText* status = Label("TxtLoadingStates", loadingRoot, "", 40, {0.5f, 0.5f}, {0, -290});
+
+    // Dims the screen while an app-open ad comes up
+    Canvas* openAdsCanvas = AddCanvas("OpenAdsCanvas", 50);
+    auto* openAdsOverlay = Full("PopupOverlayOpenAds", openAdsCanvas);
+    AddImage(openAdsOverlay, "rect_black")->color = {1, 1, 1, 0.8f};
+    openAdsOverlay->gameObject()->SetActive(false);
+    appOpen->popupOverlayOpenAds = openAdsOverlay->gameObject();
 
     // No-connection popup, over everything
     Canvas* noConnectionCanvas = AddCanvas("NoConnectionCanvas", 40);

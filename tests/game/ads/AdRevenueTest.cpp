@@ -58,9 +58,17 @@ TEST_P(AdRevenueTest, EachPaidImpressionGivesOneEventAndOneAttributionRecord) {
     }
     StepSeconds(3);
 
+    // The first-open signal of the app-open row opens the home screen, which shows the
+    // banner: only the impressions of the unit under test count here.
+    auto ofUnit = [&](const engine::sdk::AnalyticsEvent& e) {
+        for (const auto& q : e.parameters)
+            if (q.Name == "ad_unit_name")
+                if (auto* v = std::get_if<std::string>(&q.Value)) return *v == c.unit;
+        return false;
+    };
     std::vector<engine::sdk::AnalyticsEvent> events;
     for (const auto& e : engine::sdk::FirebaseSimulator::AnalyticsEvents())
-        if (e.name == "ad_impression") events.push_back(e);
+        if (e.name == "ad_impression" && ofUnit(e)) events.push_back(e);
     ASSERT_EQ(events.size(), 1u);
     const auto& p = events[0].parameters;
     ASSERT_EQ(p.size(), 6u);
@@ -73,7 +81,9 @@ TEST_P(AdRevenueTest, EachPaidImpressionGivesOneEventAndOneAttributionRecord) {
     EXPECT_EQ(std::get<double>(p[4].Value), 0.0125);
     EXPECT_EQ(std::get<std::string>(p[5].Value), "USD");
 
-    const auto& records = engine::sdk::AttributionSimulator::AdRevenues();
+    std::vector<engine::sdk::TrackedAdRevenue> records;
+    for (const auto& e : engine::sdk::AttributionSimulator::AdRevenues())
+        if (e.record.adRevenueUnit == c.unit) records.push_back(e);
     ASSERT_EQ(records.size(), 1u);
     const auto& r = records[0].record;
     EXPECT_EQ(r.source, "applovin_max_sdk");

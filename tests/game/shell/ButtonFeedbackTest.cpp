@@ -23,15 +23,18 @@ class ButtonFeedbackTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        BuildScope build;
-        auto* go = GameObject::Create("Services");
-        go->AddComponent<RegisteredSingletonInit>();
-        home = go->AddComponent<HovantaController>();
-        home->isConnected = true;
-        audio = go->AddComponent<AudioController>();
-        auto* sfx = GameObject::Create("SFX", go->transform())->AddComponent<AudioSource>();
-        sfx->playOnAwake = false;
-        audio->sfxSource = sfx;
+        {
+            BuildScope build;
+            auto* go = GameObject::Create("Services");
+            go->AddComponent<RegisteredSingletonInit>();
+            home = go->AddComponent<HovantaController>();
+            home->SetEnabled(false);  // its start-up sequence isn't under test
+            audio = go->AddComponent<AudioController>();
+            auto* sfx = GameObject::Create("SFX", go->transform())->AddComponent<AudioSource>();
+            sfx->playOnAwake = false;
+            audio->sfxSource = sfx;
+        }
+        home->isConnected = true;  // as after a passed start-up check (Awake clears it)
     }
     int Played(const char* clip) { return AudioMixer::Current()->PlayCount(clip); }
 
@@ -60,6 +63,7 @@ TEST_F(ButtonFeedbackTest, PressShrinksReleaseRestoresAndClickSounds) {
     Up();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(Played("click"), 1);
+    StepFrames(1);                           // the check answers a frame later
     EXPECT_EQ(log.Count("Co Internet"), 1);  // the sound let the home screen re-check
     StepSeconds(0.11);
     EXPECT_EQ(image->transform()->localScale, Vector3(1.2f, 1.2f, 1));
@@ -86,6 +90,8 @@ TEST_F(ButtonFeedbackTest, OptionsSkipScaleSoundAndRecheck) {
     EXPECT_EQ(image->transform()->localScale, Vector3(1, 1, 1));
     Up();
     EXPECT_EQ(Played("click"), 1);
+    StepFrames(1);
+    EXPECT_EQ(log.Count("CheckConnectInternet"), 0);
     EXPECT_EQ(log.Count("Co Internet"), 0);
 
     feedback->btnClickAudio = nullptr;  // a silent button

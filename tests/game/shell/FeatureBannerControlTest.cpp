@@ -15,6 +15,7 @@
 #include "game/shell/FeatureBannerControl.h"
 #include "game/shell/HovantaController.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
+#include "game/toys/ToyRegistry.h"
 
 using namespace engine;
 using namespace game;
@@ -235,13 +236,19 @@ TEST_F(FeatureBannerControlTest, HidingMidStepDoesNotLockDragging) {
 }
 
 TEST_F(FeatureBannerControlTest, CardOpensItsToyThroughTheLoadingScreen) {
+    // The switcher opens only toys the registry has.
+    ToyRegistry::Register("TOY0", "Test", [] { return GameObject::Create("TOY0"); });
+    struct Forget {
+        ~Forget() { ToyRegistry::Clear(); }
+    } forget;
     HovantaController* home = nullptr;
+    Controller* controller = nullptr;
     {
         BuildScope build;
         auto* services = GameObject::Create("Services");
         services->AddComponent<RegisteredSingletonInit>();
         home = services->AddComponent<HovantaController>();
-        auto* controller = services->AddComponent<Controller>();
+        controller = services->AddComponent<Controller>();
         auto* loading = GameObject::Create("FakeLoading");
         loading->SetActive(false);
         controller->fakeLoadingCanvas = loading->AddComponent<FakeLoadingController>();
@@ -251,4 +258,6 @@ TEST_F(FeatureBannerControlTest, CardOpensItsToyThroughTheLoadingScreen) {
     Tap(700, 1700);
     StepSeconds(3);  // the loading screen runs the switch behind it
     EXPECT_EQ(home->nameToySelect, "TOY0");
+    ASSERT_TRUE(controller->scenaAttiva);
+    EXPECT_EQ(controller->scenaAttiva->name, "TOY0");
 }

@@ -105,7 +105,8 @@ TEST_F(ReturnHome, BackPutsTheAppBackAsTheHomeScreenWants) {
     EXPECT_FALSE(home()->isGamePause);
     EXPECT_FALSE(home()->PopUpContinueToyVideo->activeSelf());
     EXPECT_FALSE(home()->featureBannerControl->isNotMove);
-    EXPECT_LT(home()->featureBannerControl->timeSwipe, 0.5f);
+    // Zeroed at the switch, behind the loading screen that stays 0.5 s longer.
+    EXPECT_LT(home()->featureBannerControl->timeSwipe, 0.5f + 2 * testsupport::kFrame);
     EXPECT_EQ(controller()->countHome, 1);
 }
 

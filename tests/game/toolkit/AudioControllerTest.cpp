@@ -23,22 +23,26 @@ class AudioControllerTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        BuildScope build;
-        auto* go = GameObject::Create("Audio");
-        go->AddComponent<RegisteredSingletonInit>();
-        home = go->AddComponent<HovantaController>();
-        home->isConnected = true;
-        audio = go->AddComponent<AudioController>();
-        auto* sfx = GameObject::Create("SFX", go->transform())->AddComponent<AudioSource>();
-        sfx->playOnAwake = false;
-        audio->sfxSource = sfx;
-        auto* music = GameObject::Create("Music", go->transform())->AddComponent<AudioSource>();
-        music->playOnAwake = false;
-        audio->asMusic = music;
-        audio->GameMusic = AudioClip::Create("GameMusic", 30);
+        {
+            BuildScope build;
+            auto* go = GameObject::Create("Audio");
+            go->AddComponent<RegisteredSingletonInit>();
+            home = go->AddComponent<HovantaController>();
+            home->SetEnabled(false);  // its start-up sequence isn't under test
+            audio = go->AddComponent<AudioController>();
+            auto* sfx = GameObject::Create("SFX", go->transform())->AddComponent<AudioSource>();
+            sfx->playOnAwake = false;
+            audio->sfxSource = sfx;
+            auto* music = GameObject::Create("Music", go->transform())->AddComponent<AudioSource>();
+            music->playOnAwake = false;
+            audio->asMusic = music;
+            audio->GameMusic = AudioClip::Create("GameMusic", 30);
+        }
+        home->isConnected = true;  // as after a passed start-up check (Awake clears it)
     }
     AudioMixer& mixer() { return *AudioMixer::Current(); }
-    int Rechecks() const { return log.Count("Co Internet"); }
+    // Checks started; each answers a frame later.
+    int Rechecks() const { return log.Count("CheckConnectInternet"); }
 
     HovantaController* home = nullptr;
     AudioController* audio = nullptr;
@@ -106,9 +110,13 @@ TEST_F(AudioControllerTest, NoRecheckWhenSkippedOrOffline) {
     // A failed check leaves the app offline: effects stop asking.
     sdk::ApplicationSimulator::Settings().reachability = sdk::NetworkReachability::NotReachable;
     audio->PlaySfx(pop, false, 0, false);
+    StepFrames(1);
     EXPECT_EQ(log.Count("Khong Internet"), 1);
+    EXPECT_FALSE(home->isConnected);
     StepSeconds(6);
     for (int i = 0; i < 3; ++i) audio->PlaySfx(pop, false, 0, false);
+    StepFrames(1);
+    EXPECT_EQ(Rechecks(), 1);
     EXPECT_EQ(log.Count("Khong Internet"), 1);
     EXPECT_EQ(audio->sfxSource->oneShotCount(), 3);  // the effects themselves still play
 }
