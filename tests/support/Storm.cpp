@@ -1,5 +1,7 @@
 #include "support/Storm.h"
 
+#include "game/shell/FeatureBannerControl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -241,6 +243,9 @@ Storm::Result Storm::Run() {
         result.problems.push_back("the home screen never opened");
         return result;
     }
+    // The carousel's automatic steps swap cards (objects, tweens, 2D triggers) on their
+    // own clock: hold them so the home counts before and after a visit compare.
+    for (auto* carousel : FindObjectsOfType<game::FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
     Seconds(1);
     CloseHomeOffers();
     Seconds(0.5);
