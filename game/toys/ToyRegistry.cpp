@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/render/ArtCatalogue.h"
+#include "game/toys/KeyBoard/Scene.h"
 
 namespace game {
 
@@ -45,6 +46,7 @@ void ToyRegistry::Register(const std::string& id, const std::string& folder, Bui
 
 void ToyRegistry::RegisterCatalogue() {
     // One line per toy: Register("<ID>", "<Folder>", &<builder>);
+    Register("KEYBOARD", "KeyBoard", &BuildKeyBoard);
 }
 
 void ToyRegistry::Clear() {
