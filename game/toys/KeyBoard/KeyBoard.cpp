@@ -27,7 +27,14 @@ void KeyBoard::SetText(std::string text) {
 }
 
 bool KeyBoard::OneTouch() {
-    return engine::Input::touchCount() == 1;
+    // A held mouse button is the one finger of a desktop.
+    const int touches = engine::Input::touchCount();
+    return touches == 1 || (touches == 0 && engine::Input::GetMouseButton(0));
+}
+
+bool KeyBoard::Paused() {
+    auto* home = HovantaController::Instance();
+    return home && home->isGamePause;
 }
 
 void KeyBoard::Scrivi(const std::string& lettera) {
@@ -51,6 +58,8 @@ void KeyBoard::Cancella() {
 }
 
 void KeyBoard::StartCancella() {
+    // The keys ignore input under the shell's popups; so does the delete repeat.
+    if (Paused()) return;
     if (!OneTouch() && !debug) return;
     // One repeat at a time: a second press must not leave the first running unowned.
     StopCancella();
@@ -65,7 +74,7 @@ void KeyBoard::StopCancella() {
 engine::Coroutine KeyBoard::RepeatCancella() {
     for (;;) {
         co_await engine::WaitForSecondsRealtime(tempoRipetizione);
-        Cancella();
+        if (!Paused()) Cancella();
     }
 }
 
@@ -91,7 +100,8 @@ void KeyBoard::CheckKeyBoard() {
 
 void KeyBoard::OnClickShowItem() {
     isOn = !isOn;
-    if (auto* panel = ScrollItem.get()) engine::Tween::AnchorPosX(panel, isOn ? kPanelShownX : kPanelHiddenX, kPanelSlideSeconds);
+    if (auto* panel = ScrollItem.get())
+        engine::Tween::AnchorPosX(panel, isOn ? kPanelShownX : kPanelHiddenX, kPanelSlideSeconds);
 }
 
 void KeyBoard::OnClickChooseItem(int id) {
@@ -130,8 +140,7 @@ void KeyBoard::Start() {
 }
 
 void KeyBoard::Update() {
-    auto* home = HovantaController::Instance();
-    if (home && home->isGamePause) return;
+    if (Paused()) return;
     auto* offer = ModelOfferControl::Instance();
     if (!offer) return;
     engine::Ref<KeyBoard> self(this);

@@ -17,14 +17,14 @@
 namespace game {
 
 class KeyBoard : public RegisteredSingleton<KeyBoard> {
-  public:
+public:
     static constexpr const char* kCursor = "|";
     static constexpr const char* kPickerEvent = "model_KEYBOARD";
     static constexpr float kPanelShownX = 0;
     static constexpr float kPanelHiddenX = -2630;
     static constexpr float kPanelSlideSeconds = 0.3f;
 
-    bool debug = false;  // delete works with any number of touches
+    bool debug = false;              // delete works with any number of touches
     float tempoRipetizione = 0.15f;  // delete repeat, real-time seconds
     engine::Ref<engine::UIText> scritta;
     engine::CoroutineId cancelleCoroutine;
@@ -57,10 +57,11 @@ class KeyBoard : public RegisteredSingleton<KeyBoard> {
 
     std::string Text() const;
 
-  private:
+private:
     engine::Coroutine RepeatCancella();
     void SetText(std::string text);
     static bool OneTouch();
+    static bool Paused();
 };
 
 }  // namespace game

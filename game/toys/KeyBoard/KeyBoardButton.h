@@ -17,7 +17,7 @@ namespace game {
 class KeyBoard;
 
 class KeyBoardButton : public engine::Component {
-  public:
+public:
     static constexpr int kPressChannel = 1;
     static constexpr int kReleaseChannel = 0;
 

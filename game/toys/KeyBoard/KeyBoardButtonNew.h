@@ -23,9 +23,9 @@ class KeyBoard;
 class TouchableV2;
 
 class KeyBoardButtonNew : public engine::Component {
-  public:
-    std::string key;  // "return", "delete" or a letter
-    engine::Ref<KeyBoard> keyBoard;              // set at start
+public:
+    std::string key;                            // "return", "delete" or a letter
+    engine::Ref<KeyBoard> keyBoard;             // set at start
     engine::Ref<engine::GameObject> keyButton;  // own object, set at start
     float velocitaPressione = 0.05f;
     engine::AnimationCurve curvaPressione;
@@ -50,7 +50,7 @@ class KeyBoardButtonNew : public engine::Component {
 
     bool IsHeld() const { return !heldBy_.empty(); }
 
-  private:
+private:
     void Press();
     // A lift by that finger, from whichever event tells it first.
     void Lift(int fingerId);

@@ -12,7 +12,7 @@
 namespace game {
 
 class KeyTravel {
-  public:
+public:
     using Clips = std::vector<std::shared_ptr<engine::AudioClip>>;
 
     // Moves the cap's local y to y over duration, eased by the curve (a curve without

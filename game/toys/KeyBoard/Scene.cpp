@@ -138,8 +138,7 @@ void BindDelete(TouchableV2* touch, Ref<KeyBoard> board, bool slideKey) {
 }
 
 // A key bound in the scene: press and release call its handlers.
-void ClassicKey(GameObject* style, const KeySlot& slot, const StyleRow& row, const KeySounds& sounds,
-                KeyBoard* board) {
+void ClassicKey(GameObject* style, const KeySlot& slot, const StyleRow& row, const KeySounds& sounds, KeyBoard* board) {
     auto* go = GameObject::Create("Key_" + Label(slot.key), style->transform());
     go->layer = kKeyLayer;
     go->transform()->localPosition = {slot.x, slot.y, 0};
@@ -174,8 +173,7 @@ void ClassicKey(GameObject* style, const KeySlot& slot, const StyleRow& row, con
 
 // A key that adds its own listeners when it starts; the scene binds every event it
 // listens to as well, since release is raised only for a scene-bound event.
-void SlideKey(GameObject* style, const KeySlot& slot, const StyleRow& row, const KeySounds& sounds,
-              KeyBoard* board) {
+void SlideKey(GameObject* style, const KeySlot& slot, const StyleRow& row, const KeySounds& sounds, KeyBoard* board) {
     auto* go = GameObject::Create("Key_" + Label(slot.key), style->transform());
     go->layer = kKeyLayer;
     go->transform()->localPosition = {slot.x, slot.y, 0};
@@ -300,7 +298,8 @@ GameObject* BuildKeyBoard() {
     board->ScrollItem = panel;
     for (int i = 0; i < static_cast<int>(std::size(kStyles)); ++i) {
         const float x = -320.f + 320.f * static_cast<float>(i);
-        auto* item = AddButton("Item" + std::to_string(i), panel, "rounded_white", "", {0.5f, 0.5f}, {x, 0}, {220, 220});
+        auto* item =
+            AddButton("Item" + std::to_string(i), panel, "rounded_white", "", {0.5f, 0.5f}, {x, 0}, {220, 220});
         item->onClick.AddSceneListener([boardRef, i] {
             if (boardRef) boardRef->OnClickChooseItem(i);
         });

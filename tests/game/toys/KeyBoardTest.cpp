@@ -37,7 +37,7 @@ constexpr int kClassic = 0;  // keys bound in the scene
 constexpr int kSlide = 1;    // keys that listen to their own touch
 
 class KeyBoardTest : public testsupport::MainSceneTest {
-  protected:
+protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         ToyRegistry::Register(kToy, "KeyBoard", &BuildKeyBoard);
@@ -183,17 +183,17 @@ TEST_P(KeyBoardTyping, KeysGiveTheText) {
     EXPECT_EQ(Text(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyBoardTyping,
-    ::testing::Values(TypingCase{"LettersAndReturn", "|", {"a", "b", "return", "c"}, "ab\nc|"},
-                      TypingCase{"DeleteOnOnlyTheCursor", "|", {"delete"}, "|"},
-                      TypingCase{"DeleteRemovesTheLastLetter", "ab|", {"delete"}, "a|"},
-                      TypingCase{"DeleteRemovesALineBreak", "a\n|", {"delete", "b"}, "ab|"},
-                      TypingCase{"DeletingPastTheStart", "a|", {"delete", "delete", "delete"}, "|"},
-                      TypingCase{"TypingOnAnEmptyText", "", {"x"}, "x|"},
-                      TypingCase{"ReturnOnAnEmptyText", "", {"return"}, "\n|"},
-                      TypingCase{"DeleteOnAnEmptyText", "", {"delete"}, "|"}),
-    [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KeyBoardTyping,
+                         ::testing::Values(TypingCase{"LettersAndReturn", "|", {"a", "b", "return", "c"}, "ab\nc|"},
+                                           TypingCase{"DeleteOnOnlyTheCursor", "|", {"delete"}, "|"},
+                                           TypingCase{"DeleteRemovesTheLastLetter", "ab|", {"delete"}, "a|"},
+                                           TypingCase{"DeleteRemovesALineBreak", "a\n|", {"delete", "b"}, "ab|"},
+                                           TypingCase{
+                                               "DeletingPastTheStart", "a|", {"delete", "delete", "delete"}, "|"},
+                                           TypingCase{"TypingOnAnEmptyText", "", {"x"}, "x|"},
+                                           TypingCase{"ReturnOnAnEmptyText", "", {"return"}, "\n|"},
+                                           TypingCase{"DeleteOnAnEmptyText", "", {"delete"}, "|"}),
+                         [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyBoardTest, ASecondPressDuringTheTravelClicksButTypesNothing) {
     Open();
@@ -215,9 +215,12 @@ TEST_F(KeyBoardTest, KeysIgnoreInputWhileTheGameIsPaused) {
     EXPECT_EQ(Pulses(), 0);
     EXPECT_EQ(Count("key_"), 0);
     EXPECT_EQ(Ticks(), 0);
+    board->scritta->text = "ab|";
+    input->Hold(On("DEL"), 0.5);
+    EXPECT_EQ(Text(), "ab|");  // no delete repeat under a popup either
     home()->isGamePause = false;
     Tap("a");
-    EXPECT_EQ(Text(), "a|");
+    EXPECT_EQ(Text(), "aba|");
 }
 
 // ---- delete repeat ----
@@ -316,9 +319,8 @@ TEST_F(KeyBoardTest, EveryEventTheKeysListenToIsBoundInTheScene) {
     for (auto* key : keys) {
         auto& ev = key->gameObject()->GetComponent<TouchableV2>()->eventiTocco;
         int listened = 0;
-        for (const EventoToccoV2* e : {&ev.onPress, &ev.onEnter, &ev.onKeep, &ev.onExit, &ev.onRelease,
-                                       &ev.onBeginDrag, &ev.onDrag, &ev.onTap, &ev.onLongPress, &ev.onSwipe,
-                                       &ev.onDoubleTap})
+        for (const EventoToccoV2* e : {&ev.onPress, &ev.onEnter, &ev.onKeep, &ev.onExit, &ev.onRelease, &ev.onBeginDrag,
+                                       &ev.onDrag, &ev.onTap, &ev.onLongPress, &ev.onSwipe, &ev.onDoubleTap})
             if (e->RuntimeListenerCount() > 0) {
                 ++listened;
                 EXPECT_TRUE(e->HasSceneListeners()) << key->key;
