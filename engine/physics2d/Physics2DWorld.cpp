@@ -1126,10 +1126,11 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
         return x.second.collider->GetInstanceID() < y.second.collider->GetInstanceID();
     });
     hits.clear();
-    for (auto& [z, h] : keyed)
-        if (std::none_of(hits.begin(), hits.end(),
-                         [&](const RaycastHit2D& o) { return o.collider == h.collider; }))
+    for (auto& entry : keyed) {
+        const RaycastHit2D& h = entry.second;  // a named reference: lambdas can't capture bindings in C++20
+        if (std::none_of(hits.begin(), hits.end(), [&](const RaycastHit2D& o) { return o.collider == h.collider; }))
             hits.push_back(h);
+    }
 }
 
 }  // namespace
