@@ -1,4 +1,5 @@
 #include "game/scenes/MainScene.h"
+#include "game/toolkit/UiBuild.h"
 
 #include <algorithm>
 #include <string>
@@ -73,13 +74,7 @@ std::shared_ptr<Sprite> Art(const std::string& name) {
 }
 
 // A rectangle anchored at one point of its parent (0..1 each way), centred there plus pos.
-RectTransform* Box(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
+using ui::Box;
 
 RectTransform* Full(const std::string& name, Component* parent) {
     RectTransform* rt = RectTransform::Create(name, parent);

@@ -1,4 +1,5 @@
 #include "game/toys/BanSon/Scene.h"
+#include "game/toolkit/UiBuild.h"
 
 #include <string>
 
@@ -31,20 +32,9 @@ using namespace engine;
 
 namespace {
 
-RectTransform* Box(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
+using ui::Box;
 
-Image* AddImage(RectTransform* rt, const std::string& sprite, bool raycast = true) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = ArtCatalogue::Get(sprite);
-    image->raycastTarget = raycast;
-    return image;
-}
+Image* AddImage(RectTransform* rt, const std::string& sprite, bool raycast = true) { return ui::AddImage(rt, sprite, raycast); }
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& sprite, const std::string& text,
                   Vector2 anchor, Vector2 pos, Vector2 size) {

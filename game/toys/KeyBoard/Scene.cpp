@@ -1,4 +1,5 @@
 #include "game/toys/KeyBoard/Scene.h"
+#include "game/toolkit/UiBuild.h"
 
 #include <memory>
 #include <string>
@@ -197,20 +198,9 @@ void SlideKey(GameObject* style, const KeySlot& slot, const StyleRow& row, const
         if (!e->HasSceneListeners()) e->AddSceneListener([](const ToccoV2&) {});
 }
 
-RectTransform* Box(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
+using ui::Box;
 
-Image* AddImage(RectTransform* rt, const std::string& art, bool raycast = true) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = ArtCatalogue::Get(art);
-    image->raycastTarget = raycast;
-    return image;
-}
+Image* AddImage(RectTransform* rt, const std::string& art, bool raycast = true) { return ui::AddImage(rt, art, raycast); }
 
 UIText* AddLabel(RectTransform* rt, const std::string& text, int fontSize) {
     auto* label = rt->gameObject()->AddComponent<UIText>();

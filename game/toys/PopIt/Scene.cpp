@@ -1,4 +1,5 @@
 #include "game/toys/PopIt/Scene.h"
+#include "game/toolkit/UiBuild.h"
 
 #include <string>
 #include <vector>
@@ -52,20 +53,9 @@ constexpr float kBubbleSpacing = 0.9f;
 constexpr float kBubbleScale = 0.7f;
 constexpr float kFaceDepth = 0.2f;  // bubbles stand this far out of the plate, front and back
 
-RectTransform* Box(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
+using ui::Box;
 
-Image* AddImage(RectTransform* rt, const std::string& sprite, bool raycast = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = ArtCatalogue::Get(sprite);
-    image->raycastTarget = raycast;
-    return image;
-}
+Image* AddImage(RectTransform* rt, const std::string& sprite, bool raycast = false) { return ui::AddImage(rt, sprite, raycast); }
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& sprite, Vector2 anchor, Vector2 pos,
                   Vector2 size) {

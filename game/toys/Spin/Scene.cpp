@@ -1,4 +1,5 @@
 #include "game/toys/Spin/Scene.h"
+#include "game/toolkit/UiBuild.h"
 
 #include <memory>
 #include <string>
@@ -35,20 +36,9 @@ constexpr int kHubLayer = 9;
 const std::vector<std::string> kSpinnerArt = {"triangle_red_300", "star_blue_300", "triangle_gold_300",
                                               "star_green_300"};
 
-RectTransform* Box(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
+using ui::Box;
 
-Image* AddImage(RectTransform* rt, const std::string& art, bool raycast = false) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = ArtCatalogue::Get(art);
-    image->raycastTarget = raycast;
-    return image;
-}
+Image* AddImage(RectTransform* rt, const std::string& art, bool raycast = false) { return ui::AddImage(rt, art, raycast); }
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& art, Vector2 anchor, Vector2 pos,
                   Vector2 size) {

@@ -1,0 +1,18 @@
+#pragma once
+// Small helpers for scene builders that lay out UI: a rectangle at an anchor and an
+// image with placeholder art on it.
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game::ui {
+
+// A rectangle of `size` anchored (both anchors) at `anchor` of its parent, at `pos`.
+engine::RectTransform* Box(const std::string& name, engine::Component* parent, engine::Vector2 anchor,
+                           engine::Vector2 pos, engine::Vector2 size);
+// An image of the named placeholder sprite on the rectangle's object.
+engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite, bool raycast);
+
+}  // namespace game::ui
