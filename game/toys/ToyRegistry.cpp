@@ -12,6 +12,7 @@
 #include "game/toys/BanSon/Scene.h"
 #include "game/toys/Caro/Scene.h"
 #include "game/toys/PopIt/Scene.h"
+#include "game/toys/BIA/Scene.h"
 
 namespace game {
 
@@ -53,6 +54,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BANSON", "BanSon", &BuildBanSon);
     Register("CARO", "Caro", &BuildCaro);
     Register("POPIT", "PopIt", &BuildPopIt);
+    Register("BIA", "BIA", &BuildBIA);
 }
 
 void ToyRegistry::Clear() {
