@@ -13,6 +13,7 @@
 #include "game/toys/Caro/Scene.h"
 #include "game/toys/PopIt/Scene.h"
 #include "game/toys/KeyBoard/Scene.h"
+#include "game/toys/BIA/Scene.h"
 
 namespace game {
 
@@ -55,6 +56,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CARO", "Caro", &BuildCaro);
     Register("POPIT", "PopIt", &BuildPopIt);
     Register("KEYBOARD", "KeyBoard", &BuildKeyBoard);
+    Register("BIA", "BIA", &BuildBIA);
 }
 
 void ToyRegistry::Clear() {

@@ -1,0 +1,11 @@
+#pragma once
+// The billiards toy object (prefab "Scene/BIA").
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+engine::GameObject* BuildBIA();
+
+}  // namespace game
