@@ -223,7 +223,7 @@ GameObject* BuildBIA() {
     TextMesh* hint = Label("Trigger", root->transform(), {0, -3.4f, -0.05f}, "Pull back from the ball and let go", 30);
 
     // Score: the balls pocketed in this rack
-    TextMesh* point = Label("ShowPoint", root->transform(), {0, -kHalfLength - 0.55f, -0.05f}, "0", 60);
+    TextMesh* point = Label("ShowPoint", root->transform(), {kHalfWidth, kHalfLength + 0.55f, -0.05f}, "0", 60);
 
     billiard->ball = cueBody;
     billiard->trailRenderer = trail;
@@ -236,13 +236,13 @@ GameObject* BuildBIA() {
     billiard->showPoint = point;
     billiard->clipBall = AudioClip::Create("BallHit", 0.08f, 1200);
 
-    // Canvas: the relax gauge
+    // Canvas: the relax gauge, below the table
     Canvas* canvas = Canvas::Create("BIACanvas", RenderMode::ScreenSpaceOverlay, root->transform());
     canvas->sortingOrder = 5;
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1080, 1920};
-    auto* gauge = Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60});
+    auto* gauge = Box("Relax", canvas, {0.5f, 0}, {40, 50}, {700, 50});
     AddImage(gauge, "rounded_gray");
     auto* slider = gauge->gameObject()->AddComponent<Slider>();
     slider->interactable = false;
@@ -252,11 +252,11 @@ GameObject* BuildBIA() {
     slider->fillRect = fill;
     slider->SetMaxValue(100);
     relax->slider = slider;
-    relax->emoji = AddImage(Box("Emoji", gauge, {0, 0.5f}, {-60, 0}, {100, 100}), "circle_yellow");
+    relax->emoji = AddImage(Box("Emoji", gauge, {0, 0.5f}, {-50, 0}, {80, 80}), "circle_yellow");
     for (const char* art :
          {"circle_gray_100", "circle_yellow_100", "circle_gold_100", "circle_orange_100", "heart_red_100"})
         relax->emojiChanges.push_back(ArtCatalogue::Get(art));
-    auto* heart = Box("Heart", gauge, {1, 0.5f}, {60, 0}, {100, 100});
+    auto* heart = Box("Heart", gauge, {1, 0.5f}, {50, 0}, {80, 80});
     AddImage(heart, "heart_red");
     heart->gameObject()->SetActive(false);
     relax->effectHeart = heart->gameObject();
