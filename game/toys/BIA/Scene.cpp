@@ -20,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/shell/CanvasProcessRelax.h"
+#include "game/shell/RelaxGaugeUi.h"
+#include "game/toolkit/UiBuild.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/Touchable.h"
 #include "game/toys/BIA/BallBIA.h"
@@ -42,20 +44,7 @@ constexpr float kCushion = 0.3f;
 const Vector3 kCueSpot{0, -2.2f, kBallZ};
 const Vector3 kFootSpot{0, 1.8f, kBallZ};
 
-RectTransform* Box(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-Image* AddImage(RectTransform* rt, const std::string& art) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = ArtCatalogue::Get(art);
-    image->raycastTarget = false;
-    return image;
-}
+using ui::Box;
 
 void Paint(GameObject* go, const Color& color) {
     go->GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit", color));
@@ -242,24 +231,7 @@ GameObject* BuildBIA() {
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1080, 1920};
-    auto* gauge = Box("Relax", canvas, {0.5f, 0}, {40, 50}, {700, 50});
-    AddImage(gauge, "rounded_gray");
-    auto* slider = gauge->gameObject()->AddComponent<Slider>();
-    slider->interactable = false;
-    auto* fill = RectTransform::Create("Fill", gauge);
-    fill->Stretch();
-    AddImage(fill, "rounded_pink");
-    slider->fillRect = fill;
-    slider->SetMaxValue(100);
-    relax->slider = slider;
-    relax->emoji = AddImage(Box("Emoji", gauge, {0, 0.5f}, {-50, 0}, {80, 80}), "circle_yellow");
-    for (const char* art :
-         {"circle_gray_100", "circle_yellow_100", "circle_gold_100", "circle_orange_100", "heart_red_100"})
-        relax->emojiChanges.push_back(ArtCatalogue::Get(art));
-    auto* heart = Box("Heart", gauge, {1, 0.5f}, {50, 0}, {80, 80});
-    AddImage(heart, "heart_red");
-    heart->gameObject()->SetActive(false);
-    relax->effectHeart = heart->gameObject();
+    BuildRelaxGaugeUi(relax, Box("Relax", canvas, {0.5f, 0}, {40, 50}, {700, 50}), 80);
 
     return root;
 }

@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
+#include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toys/BanSon/PaintThrowController.h"
 
@@ -158,23 +159,7 @@ GameObject* BuildBanSon() {
     auto* relaxObject = Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -140}, {700, 60});
     auto* relax = relaxObject->gameObject()->AddComponent<CanvasProcessRelax>();
     relaxObject->gameObject()->AddComponent<RegisteredSingletonInit>();
-    AddImage(relaxObject, "rounded_gray", false);
-    auto* fill = Box("Fill", relaxObject, {0, 0}, {0, 0}, {0, 0});
-    fill->SetAnchors({0, 0}, {0, 1});
-    AddImage(fill, "rounded_pink", false);
-    auto* slider = relaxObject->gameObject()->AddComponent<Slider>();
-    slider->interactable = false;
-    slider->fillRect = fill;
-    slider->SetMaxValue(100);
-    relax->slider = slider;
-    auto* emoji = Box("Emoji", relaxObject, {0, 0.5f}, {-60, 0}, {100, 100});
-    relax->emoji = AddImage(emoji, "circle_yellow", false);
-    for (const char* face : {"circle_gray", "circle_blue", "circle_green", "circle_orange", "circle_pink"})
-        relax->emojiChanges.push_back(ArtCatalogue::Get(face));
-    auto* heart = Box("EffectHeart", relaxObject, {0, 0.5f}, {-60, 80}, {80, 80});
-    AddImage(heart, "heart_red", false);
-    heart->gameObject()->SetActive(false);
-    relax->effectHeart = heart->gameObject();
+    BuildRelaxGaugeUi(relax, relaxObject);
 
     return toy;
 }

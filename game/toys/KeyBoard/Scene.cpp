@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
+#include "game/shell/RelaxGaugeUi.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/ItemPicker.h"
 #include "game/shell/ModelOfferControl.h"
@@ -305,16 +306,7 @@ GameObject* BuildKeyBoard() {
     auto* relaxRect = Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -120}, {700, 60});
     relaxRect->gameObject()->AddComponent<RegisteredSingletonInit>();
     auto* relax = relaxRect->gameObject()->AddComponent<CanvasProcessRelax>();
-    auto* slider = Box("Slider", relaxRect, {0.5f, 0.5f}, {0, 0}, {700, 40})->gameObject()->AddComponent<Slider>();
-    slider->SetMaxValue(100);
-    relax->slider = slider;
-    relax->emoji = AddImage(Box("Emoji", relaxRect, {0, 0.5f}, {-60, 0}, {100, 100}), "circle_yellow", false);
-    for (const char* art : {"circle_gray", "circle_yellow", "circle_orange", "circle_pink", "circle_red"})
-        relax->emojiChanges.push_back(ArtCatalogue::Get(art));
-    auto* heart = Box("EffectHeart", relaxRect, {1, 0.5f}, {60, 0}, {90, 90});
-    AddImage(heart, "heart_red", false);
-    heart->gameObject()->SetActive(false);
-    relax->effectHeart = heart->gameObject();
+    BuildRelaxGaugeUi(relax, relaxRect);
 
     // Item offer
     auto* offerRoot = RectTransform::Create("ModelOfferControl", canvas);

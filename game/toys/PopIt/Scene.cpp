@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
+#include "game/shell/RelaxGaugeUi.h"
 #include "game/shell/ItemPicker.h"
 #include "game/shell/ItemSelectReward.h"
 #include "game/shell/ModelOfferControl.h"
@@ -143,22 +144,7 @@ GameObject* BuildPopIt() {
 
     // Relax gauge
     auto* gaugeRect = Box("RelaxGauge", canvas, {0.5f, 1}, {0, -260}, {600, 60});
-    AddImage(gaugeRect, "rounded_gray_600x60");
-    auto* slider = gaugeRect->gameObject()->AddComponent<Slider>();
-    slider->SetMaxValue(100);
-    auto* fill = Box("Fill", gaugeRect, {0, 0.5f}, {0, 0}, {0, 50});
-    fill->SetAnchors({0, 0}, {1, 1});
-    fill->SetSizeDelta({0, 0});
-    AddImage(fill, "rounded_pink_600x60");
-    slider->fillRect = fill;
-    gauge->slider = slider;
-    gauge->emoji = AddImage(Box("Emoji", gaugeRect, {0, 0.5f}, {-60, 0}, {100, 100}), "circle_yellow");
-    for (int i = 0; i < 5; ++i)
-        gauge->emojiChanges.push_back(ArtCatalogue::Get("circle_yellow_" + std::to_string(90 + 5 * i)));
-    auto* heart = Box("EffectHeart", gaugeRect, {1, 0.5f}, {60, 0}, {100, 100});
-    AddImage(heart, "heart_red");
-    heart->gameObject()->SetActive(false);
-    gauge->effectHeart = heart->gameObject();
+    BuildRelaxGaugeUi(gauge, gaugeRect);
 
     // Item buttons: children icon (0), frame (1), lock icon (2)
     const int count = static_cast<int>(kBoards.size());

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/shell/CanvasProcessRelax.h"
+#include "game/shell/RelaxGaugeUi.h"
 #include "game/shell/ItemPicker.h"
 #include "game/shell/ModelOfferControl.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
@@ -105,24 +106,7 @@ GameObject* BuildSpin() {
     scaler->referenceResolution = {1080, 1920};
 
     // Relax gauge
-    auto* gauge = Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60});
-    AddImage(gauge, "rounded_gray");
-    auto* slider = gauge->gameObject()->AddComponent<Slider>();
-    slider->interactable = false;
-    auto* fill = RectTransform::Create("Fill", gauge);
-    fill->Stretch();
-    AddImage(fill, "rounded_pink");
-    slider->fillRect = fill;
-    slider->SetMaxValue(100);
-    relax->slider = slider;
-    relax->emoji = AddImage(Box("Emoji", gauge, {0, 0.5f}, {-60, 0}, {100, 100}), "circle_yellow");
-    for (const char* art :
-         {"circle_gray_100", "circle_yellow_100", "circle_gold_100", "circle_orange_100", "heart_red_100"})
-        relax->emojiChanges.push_back(ArtCatalogue::Get(art));
-    auto* heart = Box("Heart", gauge, {1, 0.5f}, {60, 0}, {100, 100});
-    AddImage(heart, "heart_red");
-    heart->gameObject()->SetActive(false);
-    relax->effectHeart = heart->gameObject();
+    BuildRelaxGaugeUi(relax, Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     // Item buttons: icon (0), frame (1), lock (2)
     auto* items = Box("Items", canvas, {0.5f, 0}, {0, 220}, {1000, 220});
