@@ -31,7 +31,7 @@ ItemRow BuildItemRow(Component* parent, const std::vector<std::string>& art, Vec
     out.row = Box("Items", parent, anchor, pos, {spacing * static_cast<float>(art.size()), cell});
     const float first = -spacing * (static_cast<float>(art.size()) - 1) / 2;
     for (int i = 0; i < static_cast<int>(art.size()); ++i) {
-        Button* button = AddButton("Item" + std::to_string(i), out.row, "rounded_white", {0.5f, 0.5f},
+        Button* button = AddButton("Item" + std::to_string(i), out.row, "rounded_gray", {0.5f, 0.5f},
                                    {first + spacing * static_cast<float>(i), 0}, {cell, cell});
         AddImage(Box("Icon", button, {0.5f, 0.5f}, {0, 0}, {cell * 0.8f, cell * 0.8f}), art[static_cast<size_t>(i)],
                  false);

@@ -15,6 +15,7 @@
 #include "game/toys/KeyBoard/Scene.h"
 #include "game/toys/BIA/Scene.h"
 #include "game/toys/BongCoc/Scene.h"
+#include "game/toys/XucXac/Scene.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("KEYBOARD", "KeyBoard", &BuildKeyBoard);
     Register("BIA", "BIA", &BuildBIA);
     Register("BONGCOC", "BongCoc", &BuildBongCoc);
+    Register("XUCXAC", "XucXac", &BuildXucXac);
 }
 
 void ToyRegistry::Clear() {
