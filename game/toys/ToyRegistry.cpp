@@ -16,6 +16,7 @@
 #include "game/toys/BIA/Scene.h"
 #include "game/toys/BongCoc/Scene.h"
 #include "game/toys/XucXac/Scene.h"
+#include "game/toys/BanTien/Scene.h"
 
 namespace game {
 
@@ -61,6 +62,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BIA", "BIA", &BuildBIA);
     Register("BONGCOC", "BongCoc", &BuildBongCoc);
     Register("XUCXAC", "XucXac", &BuildXucXac);
+    Register("BANTIEN", "BanTien", &BuildBanTien);
 }
 
 void ToyRegistry::Clear() {
