@@ -17,6 +17,7 @@
 #include "game/toys/BongCoc/Scene.h"
 #include "game/toys/XucXac/Scene.h"
 #include "game/toys/BanTien/Scene.h"
+#include "game/toys/XepDa/Scene.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BONGCOC", "BongCoc", &BuildBongCoc);
     Register("XUCXAC", "XucXac", &BuildXucXac);
     Register("BANTIEN", "BanTien", &BuildBanTien);
+    Register("XEPDA", "XepDa", &BuildXepDa);
 }
 
 void ToyRegistry::Clear() {

@@ -25,6 +25,7 @@
 #include "game/toys/BanTien/ShootMoneyController.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/EngineFixture.h"
+#include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
 
@@ -269,6 +270,26 @@ TEST_F(BanTienTest, LeavingWhileFiringLeavesNothingBehind) {
     EXPECT_EQ(scene().TimerCount(), timersAtHome);
     EXPECT_EQ(scene().CoroutineCount(), coroutinesAtHome);
     EXPECT_EQ(Tween::TotalActiveTweens(), tweensAtHome);
+}
+
+// On the rendered frames: a held finger brings the gun under it and banknotes fly out of
+// its muzzle into the space above.
+TEST_F(BanTienTest, TheRenderedFrameShowsTheGunUnderTheFingerAndBanknotesFlying) {
+    Open();
+    testsupport::FrameCheck frames;
+    const auto idle = frames.Render("idle");
+    const Vector3 finger{1, 0, 0};
+    int x = 0, row = 0;
+    const Vector3 screen = Camera::main()->WorldToScreenPoint(finger);
+    frames.ToFrame(screen.x, screen.y, x, row);
+    const testsupport::FrameRect gunArea{x - 30, row - 30, x + 30, row + 30};
+    const testsupport::FrameRect above{x - 150, row - 400, x + 150, row - 60};  // rows grow downwards
+    input->Press(World(finger));
+    input->Frames(40);
+    const auto firing = frames.Render("firing");
+    EXPECT_GT(testsupport::CompareRegion(idle, firing, gunArea).changedShare, 0.5);
+    EXPECT_GT(testsupport::CompareRegion(idle, firing, above).changedShare, 0.01);
+    input->Release();
 }
 
 }  // namespace

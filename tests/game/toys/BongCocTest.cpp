@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -22,6 +23,7 @@
 #include "game/toys/BongCoc/Scene.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/EngineFixture.h"
+#include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
 
@@ -236,6 +238,30 @@ TEST_F(BongCocTest, LeavingMidScoreLeavesNothingBehindAndPutsGravityBack) {
     EXPECT_EQ(scene().TimerCount(), timersAtHome);
     EXPECT_EQ(scene().CoroutineCount(), coroutinesAtHome);
     EXPECT_EQ(Tween::TotalActiveTweens(), tweensAtHome);
+}
+
+// On the rendered frames: a shake knocks the ball away from where it lay, and a ball in
+// the cup changes the score the player reads.
+TEST_F(BongCocTest, TheRenderedFrameShowsTheBallKnockedAboutAndTheScore) {
+    Open();
+    StepSeconds(1.5);
+    testsupport::FrameCheck frames;
+    const auto still = frames.Render("still");
+    const testsupport::FrameRect ballArea = frames.AreaOf(ball->gameObject());
+    ASSERT_FALSE(ballArea.empty());
+    for (int i = 0; i < 4; ++i) input->Shake({3, 3, 0}, 1), StepFrames(2);
+    const auto shaken = frames.Render("shaken");
+    EXPECT_GT(testsupport::CompareRegion(still, shaken, ballArea).changedShare, 0.3);
+
+    int x = 0, row = 0;
+    const Vector3 at = Camera::main()->WorldToScreenPoint(cup->scritta->transform()->position());
+    frames.ToFrame(at.x, at.y, x, row);
+    const testsupport::FrameRect scoreArea{x - 40, row - 40, x + 40, row + 40};
+    DropIntoCup();
+    ASSERT_TRUE(StepUntil([&] { return cup->buche == 1; }, 1));
+    StepFrames(1);
+    const auto scored = frames.Render("scored");
+    EXPECT_GT(testsupport::CompareRegion(shaken, scored, scoreArea).changedShare, 0.02);
 }
 
 }  // namespace

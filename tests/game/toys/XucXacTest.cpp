@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -28,6 +29,7 @@
 #include "game/toys/XucXac/Scene.h"
 #include "game/toys/XucXac/Xucxac.h"
 #include "support/EngineFixture.h"
+#include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
 
@@ -286,6 +288,33 @@ TEST_F(XucXacTest, LeavingMidCheckLeavesNothingBehindAndPutsGravityBack) {
     EXPECT_EQ(scene().TimerCount(), timersAtHome);
     EXPECT_EQ(scene().CoroutineCount(), coroutinesAtHome);
     EXPECT_EQ(Tween::TotalActiveTweens(), tweensAtHome);
+}
+
+// On the rendered frames: a shake moves the dice, and when they are still their sum
+// pops up over the box where nothing showed before.
+TEST_F(XucXacTest, TheRenderedFrameShowsTheDiceThrownAndTheirSum) {
+    Open();
+    StepSeconds(1);
+    testsupport::FrameCheck frames;
+    const auto before = frames.Render("before");
+    const testsupport::FrameRect diceArea = frames.AreaOf(toy->diceSp.get());
+    ASSERT_FALSE(diceArea.empty());
+    ShakeFor(6);
+    ASSERT_TRUE(StepUntil([&] { return toy->rolls == 1; }, 10));
+    StepSeconds(0.3);
+    const auto shown = frames.Render("sum");
+    EXPECT_GT(testsupport::CompareRegion(before, shown, diceArea).changedShare, 0.1);
+
+    const Camera* cam = toy->gameObject()->GetComponentInChildren<Camera>();
+    ASSERT_NE(cam, nullptr);
+    const Vector3 at = cam->WorldToScreenPoint(toy->scrittaPunti->transform()->position());
+    int x = 0, row = 0;
+    frames.ToFrame(at.x, at.y, x, row);
+    const testsupport::FrameRect sumArea{x - 50, row - 50, x + 50, row + 50};
+    EXPECT_GT(testsupport::CompareRegion(before, shown, sumArea).changedShare, 0.05);
+    StepSeconds(1.5);
+    const auto hidden = frames.Render("hidden");
+    EXPECT_GT(testsupport::CompareRegion(shown, hidden, sumArea).changedShare, 0.05);
 }
 
 }  // namespace
