@@ -54,7 +54,8 @@ void BuildItemOfferPopup(ModelOfferControl* offer, Component* canvas, const std:
     AddImage(pos, "panel_cream", true);
     offer->offerPanel = panel->gameObject();
     offer->popupPosNew = pos;
-    offer->iconOffer = AddImage(Box("IconOffer", pos, {0.5f, 0.5f}, {0, 100}, {300, 300}), art.empty() ? "square_gray" : art[0], false);
+    offer->iconOffer = AddImage(Box("IconOffer", pos, {0.5f, 0.5f}, {0, 100}, {300, 300}),
+                                art.empty() ? "square_gray" : art[0], false);
     for (const std::string& a : art) offer->iconModels.push_back(ArtCatalogue::Get(a));
     offer->btnWatch = AddButton("Watch", pos, "button_green", {0.5f, 0}, {0, 130}, {420, 140});
     auto* close = AddButton("Close", pos, "circle_red", {1, 1}, {-50, -50}, {90, 90});

@@ -55,8 +55,8 @@ std::shared_ptr<Texture2D> Stripes(const Color& a, const Color& b) {
     return tex;
 }
 
-GameObject* Part(PrimitiveType type, const std::string& name, Transform* parent, const Vector3& at,
-                 const Vector3& size, const std::shared_ptr<Material>& material) {
+GameObject* Part(PrimitiveType type, const std::string& name, Transform* parent, const Vector3& at, const Vector3& size,
+                 const std::shared_ptr<Material>& material) {
     GameObject* go = CreatePrimitive(type, name, parent);
     go->transform()->localPosition = at;
     go->transform()->localScale = size;
@@ -120,8 +120,6 @@ GameObject* BuildBanTien() {
     // Banknote template: a light note that drifts down and goes after a few seconds
     const auto note = Material::Create("Unlit", {0.45f, 0.75f, 0.4f, 1});
     GameObject* dollar = Part(PrimitiveType::Cube, "Dollar", root->transform(), kZero3, {0.5f, 0.25f, 0.02f}, note);
-    Part(PrimitiveType::Cube, "Seal", dollar->transform(), {0, 0, -0.6f}, {0.3f, 0.5f, 0.2f},
-         Material::Create("Unlit", {0.2f, 0.45f, 0.2f, 1}));
     dollar->AddComponent<BoxCollider>();
     auto* noteBody = dollar->AddComponent<Rigidbody>();
     noteBody->mass = 0.05f;

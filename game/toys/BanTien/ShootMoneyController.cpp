@@ -63,11 +63,12 @@ void ShootMoneyController::CheckOffer() {
     auto* offer = ModelOfferControl::Instance();
     if (!offer) return;
     Ref<ShootMoneyController> self(this);
-    offer->CheckModelOfferBuyTime(iconRewards, [] {},
-                                  [self](int id) {
-                                      if (self) self->OnEarned(id);
-                                  },
-                                  0);
+    offer->CheckModelOfferBuyTime(
+        iconRewards, [] {},
+        [self](int id) {
+            if (self) self->OnEarned(id);
+        },
+        0);
 }
 
 bool ShootMoneyController::TouchDown() const {

@@ -26,7 +26,7 @@ class ShootMoneyController : public RegisteredSingleton<ShootMoneyController> {
 public:
     float velocitaRotazioneY = 0;
     float velocitaRotazioneX = 0;
-    float ratio = 0;  // screen height / screen width, whole-number division
+    float ratio = 0;      // screen height / screen width, whole-number division
     bool isMove = false;  // never read
     bool isShoot = false;
     engine::Ref<engine::Transform> gun;

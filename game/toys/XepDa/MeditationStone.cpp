@@ -95,11 +95,12 @@ void MeditationStone::CheckOffer() {
     auto* offer = ModelOfferControl::Instance();
     if (!offer) return;
     Ref<MeditationStone> self(this);
-    offer->CheckModelOfferBuyTime(iconRewards, [] {},
-                                  [self](int id) {
-                                      if (self) self->OnEarned(id);
-                                  },
-                                  0);
+    offer->CheckModelOfferBuyTime(
+        iconRewards, [] {},
+        [self](int id) {
+            if (self) self->OnEarned(id);
+        },
+        0);
 }
 
 Vector3 MeditationStone::FingerWorld(const Tocco& tocco) {
@@ -154,7 +155,8 @@ void MeditationStone::Shake() {
         if (!go || !go->activeInHierarchy()) continue;
         if (stone && go.get() == stone->gameObject()) continue;
         if (auto* body = go->GetComponent<Rigidbody>())
-            body->SetVelocity({Random::Range(-electricShake, electricShake), Random::Range(-electricShake, electricShake), 0});
+            body->SetVelocity(
+                {Random::Range(-electricShake, electricShake), Random::Range(-electricShake, electricShake), 0});
     }
 }
 

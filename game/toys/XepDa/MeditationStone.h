@@ -26,10 +26,10 @@ namespace game {
 
 class MeditationStone : public engine::Component {
 public:
-    static constexpr float kDeadZone = 0.1f;    // inside it the held stone slows instead of following
-    static constexpr float kSlowDown = 0.95f;   // per call inside the dead zone
-    static constexpr float kNextBelow = 1;      // the last stone this far below the spawn calls the next
-    static constexpr float kPanelOut = -2630;   // the item panel's anchored x when out of view
+    static constexpr float kDeadZone = 0.1f;   // inside it the held stone slows instead of following
+    static constexpr float kSlowDown = 0.95f;  // per call inside the dead zone
+    static constexpr float kNextBelow = 1;     // the last stone this far below the spawn calls the next
+    static constexpr float kPanelOut = -2630;  // the item panel's anchored x when out of view
 
     engine::Ref<Stone> stone;
     float forceDrag = 2;

@@ -32,7 +32,8 @@ void MuoviNuovo::Update() {
     if (callbackAnimazione.HasSceneListeners()) {
         const float x = tempo * velocita;
         currentKeyframe = x - std::floor(x);
-        const bool wrapped = velocita > 0 ? currentKeyframe < oldKeyframe : velocita < 0 && currentKeyframe > oldKeyframe;
+        const bool wrapped =
+            velocita > 0 ? currentKeyframe < oldKeyframe : velocita < 0 && currentKeyframe > oldKeyframe;
         if (wrapped) callbackAnimazione.Invoke();
         oldKeyframe = currentKeyframe;
     }

@@ -48,7 +48,8 @@ namespace {
 constexpr int kStoneLayer = 8;
 const Vector3 kSpawn{0, 2.6f, 0};
 // The four shapes: a sphere stretched per axis.
-const std::vector<Vector3> kShapes = {{1.3f, 0.5f, 0.9f}, {0.9f, 0.6f, 0.8f}, {1.5f, 0.42f, 1.0f}, {1.0f, 0.75f, 0.75f}};
+const std::vector<Vector3> kShapes = {
+    {1.3f, 0.5f, 0.9f}, {0.9f, 0.6f, 0.8f}, {1.5f, 0.42f, 1.0f}, {1.0f, 0.75f, 0.75f}};
 
 struct StoneLook {
     std::string art;
@@ -194,11 +195,11 @@ GameObject* BuildXepDa() {
     stack->stonePrefab = tpl;
 
     // Hints: a ghost stone at the spawn that fades, and a finger that shows the way down
-    stack->stoneTutorial = Sprite("StoneTutorial", root->transform(), kSpawn + Vector3(0, 0, 0.5f), "circle_white",
-                                  {1, 1, 1, 0.5f}, 0);
+    stack->stoneTutorial =
+        Sprite("StoneTutorial", root->transform(), kSpawn + Vector3(0, 0, 0.5f), "circle_white", {1, 1, 1, 0.5f}, 0);
     stack->stoneTutorial->transform()->localScale = {1.4f, 0.6f, 1};
-    SpriteRenderer* finger =
-        Sprite("Tutorial", root->transform(), kSpawn + Vector3(0.3f, -0.2f, -1), "circle_yellow_50", {1, 1, 1, 0.8f}, 5);
+    SpriteRenderer* finger = Sprite("Tutorial", root->transform(), kSpawn + Vector3(0.3f, -0.2f, -1),
+                                    "circle_yellow_50", {1, 1, 1, 0.8f}, 5);
     finger->transform()->localScale = kZero3;
     auto* mover = finger->gameObject()->AddComponent<MuoviNuovo>();
     mover->vettoreMovimento = {0, -2.2f, 0};

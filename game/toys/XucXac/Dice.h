@@ -13,11 +13,11 @@ namespace game {
 
 class Dice : public engine::Component {
 public:
-    static constexpr float kStillSpeed = 0.05f;     // below this (linear and angular) a die is still
-    static constexpr float kLostMarkerY = -10;      // a marker this low never wins
+    static constexpr float kStillSpeed = 0.05f;  // below this (linear and angular) a die is still
+    static constexpr float kLostMarkerY = -10;   // a marker this low never wins
 
-    engine::Ref<engine::Rigidbody> rigid;                 // taken when the component is created
-    std::vector<engine::Ref<engine::Transform>> numeri;   // entry k marks the face showing k + 1
+    engine::Ref<engine::Rigidbody> rigid;                // taken when the component is created
+    std::vector<engine::Ref<engine::Transform>> numeri;  // entry k marks the face showing k + 1
     engine::Ref<engine::AudioSource> audioSource;
 
     void Awake() override;

@@ -13,6 +13,8 @@
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/SphereCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/TextMesh.h"
@@ -41,10 +43,10 @@ namespace {
 
 // The box lies on the floor y 0 and is closed on every side (walls and lid have no
 // mesh above the rim, so the camera looks in from above).
-constexpr float kHalf = 2.2f;      // inside half-width, x and z
-constexpr float kHeight = 4;       // up to the lid
+constexpr float kHalf = 2.2f;  // inside half-width, x and z
+constexpr float kHeight = 4;   // up to the lid
 constexpr float kWall = 0.4f;
-constexpr float kRim = 0.5f;       // the part of the walls that is drawn
+constexpr float kRim = 0.5f;  // the part of the walls that is drawn
 constexpr float kDieSize = 0.8f;
 
 struct DiceLook {
@@ -63,13 +65,12 @@ struct Face {
 const Face kFaces[6] = {{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
                         {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
                         {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
-const std::vector<std::vector<std::pair<int, int>>> kPips = {
-    {{0, 0}},
-    {{-1, -1}, {1, 1}},
-    {{-1, -1}, {0, 0}, {1, 1}},
-    {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}},
-    {{-1, -1}, {-1, 1}, {0, 0}, {1, -1}, {1, 1}},
-    {{-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}}};
+const std::vector<std::vector<std::pair<int, int>>> kPips = {{{0, 0}},
+                                                             {{-1, -1}, {1, 1}},
+                                                             {{-1, -1}, {0, 0}, {1, 1}},
+                                                             {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}},
+                                                             {{-1, -1}, {-1, 1}, {0, 0}, {1, -1}, {1, 1}},
+                                                             {{-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}}};
 
 void Paint(GameObject* go, const std::shared_ptr<Material>& material) {
     go->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
@@ -87,9 +88,33 @@ void Wall(const std::string& name, Transform* parent, const Vector3& at, const V
     Paint(rim, wood);
 }
 
+// The pips of all six faces in one mesh (one renderer a die), slightly proud of the faces.
+std::shared_ptr<Mesh> PipMesh() {
+    std::vector<Vector3> vertices, normals;
+    std::vector<int> triangles;
+    for (int k = 0; k < 6; ++k) {
+        const Face& f = kFaces[k];
+        for (const auto& [a, b] : kPips[static_cast<size_t>(k)]) {
+            const Vector3 centre = f.n * 0.5f + (f.u * static_cast<float>(a) + f.v * static_cast<float>(b)) * 0.26f;
+            const Vector3 size = (kOne3 - glm::abs(f.n) * 0.95f) * 0.17f;
+            auto pip = PrimitiveMeshes::Box(size);
+            const int base = static_cast<int>(vertices.size());
+            for (const Vector3& v : pip->vertices) vertices.push_back(v + centre);
+            normals.insert(normals.end(), pip->normals.begin(), pip->normals.end());
+            for (int i : pip->triangles()) triangles.push_back(base + i);
+        }
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Pips";
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 // One die: body, pips, face markers, rattle source and trigger.
 GameObject* Die(const std::string& name, Transform* parent, const Vector3& at, const DiceLook& look,
-                const std::shared_ptr<AudioClip>& rattle) {
+                const std::shared_ptr<AudioClip>& rattle, const std::shared_ptr<Mesh>& pipMesh) {
     GameObject* die = CreatePrimitive(PrimitiveType::Cube, name, parent);
     die->transform()->localPosition = at;
     die->transform()->localScale = kOne3 * kDieSize;
@@ -105,21 +130,14 @@ GameObject* Die(const std::string& name, Transform* parent, const Vector3& at, c
     auto* dice = die->AddComponent<Dice>();
     dice->audioSource = source;
 
-    const auto pipMaterial = Material::Create("Unlit", look.pips);
     for (int k = 0; k < 6; ++k) {
-        const Face& f = kFaces[k];
         auto* marker = GameObject::Create("Face" + std::to_string(k + 1), die->transform());
-        marker->transform()->localPosition = f.n * 0.5f;
+        marker->transform()->localPosition = kFaces[k].n * 0.5f;
         dice->numeri.emplace_back(marker->transform());
-        for (const auto& [a, b] : kPips[static_cast<size_t>(k)]) {
-            GameObject* pip = CreatePrimitive(PrimitiveType::Cube, "Pip", die->transform());
-            pip->transform()->localPosition =
-                f.n * 0.5f + (f.u * static_cast<float>(a) + f.v * static_cast<float>(b)) * 0.26f;
-            const Vector3 flat = kOne3 - glm::abs(f.n) * 0.95f;
-            pip->transform()->localScale = flat * 0.17f;
-            Paint(pip, pipMaterial);
-        }
     }
+    GameObject* pips = CreatePrimitive(PrimitiveType::Cube, "Pips", die->transform());
+    pips->GetComponent<MeshFilter>()->SetMesh(pipMesh);
+    Paint(pips, Material::Create("Unlit", look.pips));
 
     auto* trigger = GameObject::Create("Rattle", die->transform());
     auto* zone = trigger->AddComponent<SphereCollider>();
@@ -178,10 +196,11 @@ GameObject* BuildXucXac() {
 
     // Dice sets, one per item: hidden templates, copied into play when chosen
     const auto rattle = AudioClip::Create("DiceRattle", 0.12f, 520);
+    const auto pipMesh = PipMesh();
     for (size_t i = 0; i < kSets.size(); ++i) {
         auto* set = GameObject::Create("DiceSet" + std::to_string(i), root->transform());
-        Die("Die0", set->transform(), {-0.8f, 1.5f, 0}, kSets[i], rattle);
-        Die("Die1", set->transform(), {0.8f, 1.8f, 0.4f}, kSets[i], rattle);
+        Die("Die0", set->transform(), {-0.8f, 1.5f, 0}, kSets[i], rattle, pipMesh);
+        Die("Die1", set->transform(), {0.8f, 1.8f, 0.4f}, kSets[i], rattle, pipMesh);
         set->SetActive(false);
         toy->dicePfs.emplace_back(set);
     }

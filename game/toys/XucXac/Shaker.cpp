@@ -15,7 +15,8 @@ void Shaker::Start() {
 void Shaker::Update() {
     timer += Time::deltaTime;
     if (timer < tempo || !trans) return;
-    trans->SetPosition(posizioneIniziale + Vector3(Random::Range(-raggio.x, raggio.x), Random::Range(-raggio.y, raggio.y),
+    trans->SetPosition(posizioneIniziale + Vector3(Random::Range(-raggio.x, raggio.x),
+                                                   Random::Range(-raggio.y, raggio.y),
                                                    Random::Range(-raggio.z, raggio.z)));
     timer = 0;
 }

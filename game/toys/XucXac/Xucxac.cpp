@@ -73,11 +73,12 @@ void Xucxac::CheckOffer() {
     auto* offer = ModelOfferControl::Instance();
     if (!offer) return;
     Ref<Xucxac> self(this);
-    offer->CheckModelOfferBuyTime(iconRewards, nullptr,
-                                  [self](int id) {
-                                      if (self) self->OnEarned(id);
-                                  },
-                                  0);
+    offer->CheckModelOfferBuyTime(
+        iconRewards, nullptr,
+        [self](int id) {
+            if (self) self->OnEarned(id);
+        },
+        0);
 }
 
 bool Xucxac::SumShown() const {

@@ -25,8 +25,8 @@ public:
     static constexpr float kSumTweenSeconds = 0.2f;
     static constexpr double kSumShownSeconds = 1;  // real time
 
-    std::vector<engine::Ref<Dice>> diceScripts;              // the two dice of the set in play
-    std::vector<engine::Ref<engine::GameObject>> dicePfs;    // sets by item; children 0 and 1 are the dice
+    std::vector<engine::Ref<Dice>> diceScripts;            // the two dice of the set in play
+    std::vector<engine::Ref<engine::GameObject>> dicePfs;  // sets by item; children 0 and 1 are the dice
     std::vector<engine::Ref<engine::GameObject>> iconRewards;
     float potenzaShake = 0;
     float potenzaShakeY = 0;
@@ -35,7 +35,7 @@ public:
     engine::Ref<engine::UIText> scrittaLoss;
     engine::Ref<engine::TextMesh> scrittaPunti;
     int rolls = 0;
-    int wins = 0;                                   // read by nothing
+    int wins = 0;                                      // read by nothing
     std::shared_ptr<engine::AudioClip> suonoApplauso;  // read by nothing
     bool isChecking = false;
     engine::CoroutineId checkRoutine{};

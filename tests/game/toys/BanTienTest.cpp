@@ -219,7 +219,13 @@ TEST_F(BanTienTest, ALockedTextureIsEarnedByItsVideo) {
     EXPECT_EQ(gun->materialGun->mainTexture(), gun->texture2Ds[2]);
     EXPECT_FALSE(Locked(2));
     auto frame = [&](int i) {
-        return gun->iconRewards[static_cast<size_t>(i)]->transform()->parent()->GetChild(1)->gameObject()->GetComponent<Image>()->color;
+        return gun->iconRewards[static_cast<size_t>(i)]
+            ->transform()
+            ->parent()
+            ->GetChild(1)
+            ->gameObject()
+            ->GetComponent<Image>()
+            ->color;
     };
     EXPECT_EQ(frame(2), Color(1, 1, 1, 1));
     EXPECT_EQ(frame(0), Color(1, 0, 0, 1));

@@ -188,7 +188,7 @@ TEST_F(XepDaTest, ACarriedStoneCallsTheNextOneAndFallsOntoTheRockWithAClick) {
     input->Frames(60);
     EXPECT_LT(first->transform()->position().y, Spawn().y - 1);
     EXPECT_NEAR(first->transform()->position().z, 0, 1e-4f);  // never moved in z
-    EXPECT_EQ(stack->rockMass, 2);  // while still held
+    EXPECT_EQ(stack->rockMass, 2);                            // while still held
     EXPECT_TRUE(StoneAt(1)->activeSelf());
 
     const int clicks = Clicks(), ticks = Ticks(), pulses = Pulses();
@@ -246,7 +246,8 @@ TEST_F(XepDaTest, TheHeldStoneFollowsOutsideTheDeadZoneAndSlowsInsideIt) {
         const char* name;
         Vector3 finger;  // from the stone
         bool follows;
-    } cases[] = {{"far", {1, -0.5f, 0.7f}, true}, {"just outside", {0.11f, 0, 0}, true}, {"inside", {0.06f, 0.05f, 0}, false}};
+    } cases[] = {
+        {"far", {1, -0.5f, 0.7f}, true}, {"just outside", {0.11f, 0, 0}, true}, {"inside", {0.06f, 0.05f, 0}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         body->SetVelocity({0.4f, 0.2f, 0});

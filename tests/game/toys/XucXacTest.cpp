@@ -128,8 +128,10 @@ TEST_F(XucXacTest, IsFermoBelowFiveHundredthsOnBothSpeeds) {
     struct Case {
         Vector3 v, w;
         bool still;
-    } cases[] = {{{0, 0, 0}, {0, 0, 0}, true},       {{0.049f, 0, 0}, {0, 0, 0}, true},
-                 {{0.05f, 0, 0}, {0, 0, 0}, false},  {{0, 0, 0}, {0, 0.05f, 0}, false},
+    } cases[] = {{{0, 0, 0}, {0, 0, 0}, true},
+                 {{0.049f, 0, 0}, {0, 0, 0}, true},
+                 {{0.05f, 0, 0}, {0, 0, 0}, false},
+                 {{0, 0, 0}, {0, 0.05f, 0}, false},
                  {{0.03f, 0.03f, 0.03f}, {0, 0, 0}, false}};
     Physics::gravity = kZero3;  // no step in between may change the speeds
     for (const Case& c : cases) {
@@ -179,7 +181,7 @@ TEST_F(XucXacTest, AShakeThrowsTheDiceThenTheirSumShowsAndTheRollCounts) {
 // shake during the check restarts it, so one roll is counted, not two.
 TEST_F(XucXacTest, TheSpaceKeyCountsARollAndAShakeOverDuringACheckRestartsIt) {
     Open();
-    StepSeconds(1.5);  // the dice have landed
+    StepSeconds(1.5);                       // the dice have landed
     Die(0)->rigid->SetVelocity({0, 4, 0});  // in the air: the check waits
     input->KeyDown(KeyCode::Space);
     input->KeyUp(KeyCode::Space);
