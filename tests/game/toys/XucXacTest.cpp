@@ -196,6 +196,10 @@ TEST_F(XucXacTest, TheSpaceKeyCountsARollAndAShakeOverDuringACheckRestartsIt) {
     EXPECT_EQ(log.Count("Fermi!"), 1);
     EXPECT_FALSE(toy->isChecking);
     EXPECT_TRUE(toy->shakeTrigger->enabled());
+    // Return throws the dice once (the keyboard's stand-in for a shaking frame).
+    const int pulses = Pulses();
+    input->PressKey(KeyCode::Return);
+    EXPECT_EQ(Pulses() - pulses, 1);
 }
 
 // A hard, long shake never throws a die out of the box, so the check always ends.
