@@ -400,6 +400,10 @@ TweenHandle Tween::DelayedCall(Object* owner, float delay, std::function<void()>
     return h;
 }
 
+TweenSequence Tween::Sequence(Object* target) {
+    return TweenSequence::Create(target);
+}
+
 // ---- control ----
 
 int Tween::KillTweensOf(const Object* target, bool complete) {

@@ -11,6 +11,7 @@
 
 #include "engine/Math.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace engine {
 
@@ -86,6 +87,9 @@ class Tween {
     // owned by owner when given: dropped if it dies first.
     static TweenHandle DelayedCall(Object* owner, float delay, std::function<void()> fn,
                                    bool ignoreTimeScale = true);
+
+    // An empty sequence to fill with Append, Join ... (TweenSequence.h); ends with target.
+    static TweenSequence Sequence(Object* target = nullptr);
 
     // Kill, pause and query by target (a component, or a GameObject meaning all its components' tweens).
     static int KillTweensOf(const Object* target, bool complete = false);
