@@ -15,6 +15,7 @@
 #include "game/toys/KeyBoard/Scene.h"
 #include "game/toys/BIA/Scene.h"
 #include "game/toys/DVD/Scene.h"
+#include "game/toys/ChuongGio/Scene.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("KEYBOARD", "KeyBoard", &BuildKeyBoard);
     Register("BIA", "BIA", &BuildBIA);
     Register("DVD", "DVD", &BuildDVD);
+    Register("CHUONGGIO", "ChuongGio", &BuildChuongGio);
 }
 
 void ToyRegistry::Clear() {
