@@ -16,6 +16,7 @@
 #include "game/toys/BIA/Scene.h"
 #include "game/toys/DVD/Scene.h"
 #include "game/toys/ChuongGio/Scene.h"
+#include "game/toys/DapLua/Scene.h"
 
 namespace game {
 
@@ -61,6 +62,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BIA", "BIA", &BuildBIA);
     Register("DVD", "DVD", &BuildDVD);
     Register("CHUONGGIO", "ChuongGio", &BuildChuongGio);
+    Register("DAPLUA", "DapLua", &BuildDapLua);
 }
 
 void ToyRegistry::Clear() {
