@@ -17,6 +17,7 @@
 #include "game/toys/DVD/Scene.h"
 #include "game/toys/ChuongGio/Scene.h"
 #include "game/toys/DapLua/Scene.h"
+#include "game/toys/CSui/Scene.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DVD", "DVD", &BuildDVD);
     Register("CHUONGGIO", "ChuongGio", &BuildChuongGio);
     Register("DAPLUA", "DapLua", &BuildDapLua);
+    Register("CSUI", "CSui", &BuildCSui);
 }
 
 void ToyRegistry::Clear() {
