@@ -18,6 +18,7 @@
 #include "game/toys/ChuongGio/Scene.h"
 #include "game/toys/DapLua/Scene.h"
 #include "game/toys/CSui/Scene.h"
+#include "game/toys/PopCorn/Scene.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CHUONGGIO", "ChuongGio", &BuildChuongGio);
     Register("DAPLUA", "DapLua", &BuildDapLua);
     Register("CSUI", "CSui", &BuildCSui);
+    Register("POPCORN", "PopCorn", &BuildPopCorn);
 }
 
 void ToyRegistry::Clear() {
