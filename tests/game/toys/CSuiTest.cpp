@@ -24,6 +24,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
+#include "support/FrameCheck.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -248,6 +249,23 @@ TEST_F(CSuiTest, LeavingMidFizzLeavesNothingBehind) {
     ASSERT_TRUE(PressBack());
     EXPECT_EQ(LeftBehind(), "");
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+// On screen: the tablet shows falling into the glass, and after it dissolves the water
+// shows the tablet's colour.
+TEST_F(CSuiTest, TheFrameShowsTheTabletInTheGlassAndTheTintedWater) {
+    Open();
+    testsupport::FrameCheck frames;
+    const auto water = testsupport::Grow(frames.AreaOf(spwan()->water.get()), -10);
+    ASSERT_FALSE(water.empty());
+    auto full = frames.Render("full");
+    ASSERT_TRUE(DropIntoWater());
+    StepSeconds(1);
+    auto fizzing = frames.Render("fizzing");
+    EXPECT_GT(testsupport::CompareRegion(full, fizzing, frames.AreaOf(Tablets()[0]->gameObject())).changedShare, 0.5);
+    StepSeconds(20);
+    auto tinted = frames.Render("tinted");
+    EXPECT_GT(testsupport::CompareRegion(full, tinted, water).changedShare, 0.9);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/FeatureBannerControl.h"
+#include "game/shell/HovantaController.h"
 #include "game/toolkit/AudioController.h"
 #include "game/toys/ChuongGio/BambooManager.h"
 #include "game/toys/ChuongGio/CanneBamboo.h"
@@ -23,6 +25,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
+#include "support/FrameCheck.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -40,6 +43,7 @@ protected:
         input = std::make_unique<testsupport::InputHelpers>(*engine);
         BootToHome();
         for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
+        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
         StepSeconds(1.5);
         Physics2DWorld::Current();
         home_ = testsupport::Storm::CaptureHome(*engine);
@@ -182,6 +186,23 @@ TEST_F(ChuongGioTest, LeavingPutsTheGravityBackAndLeavesNothingBehind) {
     ASSERT_TRUE(PressBack());
     EXPECT_EQ(LeftBehind(), "");
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+// On screen: tilting the phone swings the tubes away from where they hung.
+TEST_F(ChuongGioTest, TheFrameShowsTheTubesSwingWithTheTilt) {
+    Open();
+    input->Tilt({0, -1, 0}, 30);
+    testsupport::FrameCheck frames;
+    auto hanging = frames.Render("hanging");
+    testsupport::FrameRect area = frames.AreaOf(Tubes()[0]->gameObject());
+    for (auto* tube : Tubes()) {
+        auto a = frames.AreaOf(tube->gameObject());
+        area = {std::min(area.x0, a.x0), std::min(area.y0, a.y0), std::max(area.x1, a.x1), std::max(area.y1, a.y1)};
+    }
+    ASSERT_FALSE(area.empty());
+    input->Tilt({0.8f, -0.6f, 0}, 25);
+    auto swung = frames.Render("swung");
+    EXPECT_GT(testsupport::CompareRegion(hanging, swung, area).changedShare, 0.25);
 }
 
 }  // namespace

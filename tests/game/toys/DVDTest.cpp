@@ -20,6 +20,7 @@
 #include "game/toys/DVD/Scene.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/MainSceneFixture.h"
+#include "support/FrameCheck.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -37,6 +38,7 @@ protected:
         BootToHome();
         // The carousel swaps its cards on its own clock: hold it so home counts compare.
         for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
+        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
         StepSeconds(1.5);
         Physics2DWorld::Current();
         home_ = testsupport::Storm::CaptureHome(*engine);
@@ -142,6 +144,23 @@ TEST_F(DVDTest, LeavingAndReopeningLeavesNothingBehindAndStartsBlackAgain) {
     ASSERT_TRUE(PressBack());
     EXPECT_EQ(LeftBehind(), "");
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+// On screen: the logo shows black, and after its first bounce it shows blue where it is.
+TEST_F(DVDTest, TheFrameShowsTheLogoTurnBlueAtItsFirstBounce) {
+    Open();
+    StepFrames(2);
+    testsupport::FrameCheck frames;
+    GameObject* logo = dvd()->gameObject();
+    auto before = frames.Render("black");
+    const auto startArea = frames.AreaOf(logo);
+    ASSERT_FALSE(startArea.empty());
+    EXPECT_GT(testsupport::ShareNear(before, startArea, {0, 0, 0, 255}), 0.4);
+    ASSERT_TRUE(StepUntil([&] { return Bounces() == 1; }, 5));
+    auto after = frames.Render("blue");
+    const auto area = frames.AreaOf(logo);
+    EXPECT_GT(testsupport::ShareNear(after, area, {0, 0, 255, 255}), 0.4);
+    EXPECT_GT(testsupport::CompareRegion(before, after, startArea).changedShare, 0.5) << "the logo moved on";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
+#include "support/FrameCheck.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -274,6 +275,26 @@ TEST_F(DapLuaTest, LeavingWhileSprayingLeavesNothingBehind) {
     ASSERT_TRUE(PressBack());
     EXPECT_EQ(LeftBehind(), "");
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+// On screen: holding the trigger shows the spray over the fire, and once the fire is out
+// and the trigger let go, its flames are gone from the frame.
+TEST_F(DapLuaTest, TheFrameShowsTheSprayAndTheFlamesGoOut) {
+    Open();
+    StepFrames(30);
+    testsupport::FrameCheck frames;
+    FireOff* target = Fires()[2];
+    const auto flames = testsupport::Grow(frames.AreaOf(target->gameObject()), 30);
+    auto burning = frames.Render("burning");
+    SprayUnder(target);
+    input->Frames(5);
+    auto spraying = frames.Render("spraying");
+    EXPECT_GT(testsupport::CompareRegion(burning, spraying, frames.AreaOf(toggle()->smoke.get())).changedShare, 0.3);
+    ASSERT_TRUE(StepUntil([&] { return target->timer <= 0; }, 3));
+    input->Release();
+    StepSeconds(0.3);
+    auto out = frames.Render("out");
+    EXPECT_GT(testsupport::CompareRegion(burning, out, flames).changedShare, 0.25);
 }
 
 }  // namespace

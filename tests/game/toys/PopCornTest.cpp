@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
+#include "support/FrameCheck.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -260,6 +262,26 @@ TEST_F(PopCornTest, LeavingMidShowerAndMidPopLeavesNoKernelOrPieceBehind) {
     ASSERT_TRUE(PressBack());
     EXPECT_EQ(LeftBehind(), "");
     EXPECT_EQ(ErrorCount(), 0);
+}
+
+// On screen: the burst shows over the pot while it pops, and the heap after the reveal.
+TEST_F(PopCornTest, TheFrameShowsTheBurstAndTheHeap) {
+    Open();
+    for (int i = 0; i < 4; ++i) Add();
+    StepSeconds(2);
+    testsupport::FrameCheck frames;
+    const auto pan = frames.AreaOf(pot()->gameObject());
+    const testsupport::FrameRect above{pan.x0, std::max(0, pan.y0 - (pan.y1 - pan.y0)), pan.x1, pan.y0};
+    auto raw = frames.Render("raw");
+    CookButton();
+    StepSeconds(2.5);
+    auto popping = frames.Render("popping");
+    EXPECT_GT(testsupport::CompareRegion(raw, popping, above).changedShare, 0.2);
+    StepSeconds(4);
+    ResetButton();
+    StepFrames(2);
+    auto heap = frames.Render("heap");
+    EXPECT_GT(testsupport::CompareRegion(raw, heap, frames.AreaOf(pot()->popcorn[0].get())).changedShare, 0.5);
 }
 
 }  // namespace
