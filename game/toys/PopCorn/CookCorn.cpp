@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -76,6 +77,8 @@ void CookCorn::Update() {
         piece->SetActive(true);  // seen as it pops, before the templates show
         pops.emplace_back(piece);
         Fling(piece);
+    } else {
+        engine::Debug::LogWarningf("CookCorn: no popped-corn template ", i, " (", popcorn.size(), " templates)");
     }
     // The burst ends 3 s after its first frame.
     if (!popEndPending_) {
