@@ -82,8 +82,7 @@ void SpwanC::OnMouseDown() {
     }
     Show(Tut, false);
     engine::Transform* self = transform();
-    auto* tablet = engine::Instantiate(c.get(), self->position(),
-                                               self->rotation() * engine::Euler({0, 0, 180}), self);
+    auto* tablet = engine::Instantiate(c.get(), self->position(), self->rotation() * engine::Euler({0, 0, 180}), self);
     tablet->SetActive(true);
     SetTapOpen(gameObject(), false);
 }

@@ -18,13 +18,13 @@ class SpwanC : public engine::Component {
 public:
     static constexpr float kWaterWidth = 2.72f;
 
-    engine::Ref<engine::GameObject> c;            // the tablet template
-    engine::Ref<engine::GameObject> Tut;          // the hint
-    engine::Ref<engine::GameObject> water;        // the water sprite, drawn at an explicit size
-    engine::Ref<engine::GameObject> faceWater;    // the water surface
-    engine::Ref<engine::GameObject> posEndFace;   // the surface's pose when empty
-    engine::Ref<engine::GameObject> posStartFace; // ... and when full
-    engine::Ref<engine::GameObject> valueYWater;  // its world y is the water's height
+    engine::Ref<engine::GameObject> c;             // the tablet template
+    engine::Ref<engine::GameObject> Tut;           // the hint
+    engine::Ref<engine::GameObject> water;         // the water sprite, drawn at an explicit size
+    engine::Ref<engine::GameObject> faceWater;     // the water surface
+    engine::Ref<engine::GameObject> posEndFace;    // the surface's pose when empty
+    engine::Ref<engine::GameObject> posStartFace;  // ... and when full
+    engine::Ref<engine::GameObject> valueYWater;   // its world y is the water's height
     engine::Ref<engine::GameObject> btnDrink;
     float timeDrink = 1;  // seconds of drinking: the drinking clip's length from each refill
     float waterY = 4.1f;  // the full water height

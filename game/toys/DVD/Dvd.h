@@ -19,8 +19,14 @@ public:
     float force = 200;
     int index = 0;
     std::vector<engine::Color> colors = {
-        {0, 0, 0, 1}, {0, 0, 1, 1},         {1, 0, 0, 1},           {0, 1, 0, 1},
-        {1, 0.921569f, 0.015686f, 1},       {0, 1, 1, 1},           {1, 0, 1, 1}, {0.5f, 0.5f, 0.5f, 1},
+        {0, 0, 0, 1},                  // black
+        {0, 0, 1, 1},                  // blue
+        {1, 0, 0, 1},                  // red
+        {0, 1, 0, 1},                  // green
+        {1, 0.921569f, 0.015686f, 1},  // yellow
+        {0, 1, 1, 1},                  // cyan
+        {1, 0, 1, 1},                  // magenta
+        {0.5f, 0.5f, 0.5f, 1},         // grey
     };
     std::shared_ptr<engine::AudioClip> sound;
 

@@ -18,11 +18,11 @@ public:
     static constexpr int kMapCycle = 3;  // the maps shown in turn, whatever the list holds
 
     std::vector<engine::Ref<engine::GameObject>> maps;
-    int i = 0;  // the map shown
+    int i = 0;                                   // the map shown
     std::vector<engine::Ref<FireOff>> fireOffs;  // every fire of every map
-    float timeSoundRelax = 1;    // seconds of spray sound per relax tick
-    float countSoundPlay = 0;    // seconds of spray sound since the last tick or trigger change
-    engine::Ref<engine::AudioSource> sherFire;  // the spray's sound
+    float timeSoundRelax = 1;                    // seconds of spray sound per relax tick
+    float countSoundPlay = 0;                    // seconds of spray sound since the last tick or trigger change
+    engine::Ref<engine::AudioSource> sherFire;   // the spray's sound
 
     void Start() override;
     void Update() override;

@@ -17,8 +17,8 @@ public:
     static constexpr const char* kSprayTag = "Smoke";
 
     std::vector<engine::Ref<engine::GameObject>> fires;  // each with a particle effect
-    float timer = kFullTimer;  // remaining strength, in frames under the spray
-    bool isOnFire = false;     // the spray's trigger overlaps this fire
+    float timer = kFullTimer;                            // remaining strength, in frames under the spray
+    bool isOnFire = false;                               // the spray's trigger overlaps this fire
 
     void OnEnable() override;
     void Update() override;

@@ -12,9 +12,9 @@ class FireFlighting;
 
 class Toggle : public engine::Component {
 public:
-    bool isOpen = false;                   // the trigger is held
-    engine::Ref<engine::GameObject> smoke;  // the spray picture
-    engine::Ref<engine::GameObject> col;    // the spray's trigger collider, tagged "Smoke"
+    bool isOpen = false;                       // the trigger is held
+    engine::Ref<engine::GameObject> smoke;     // the spray picture
+    engine::Ref<engine::GameObject> col;       // the spray's trigger collider, tagged "Smoke"
     engine::Ref<engine::AudioSource> soundSc;  // on only while spraying
     engine::Ref<FireFlighting> fireFlighting;
 

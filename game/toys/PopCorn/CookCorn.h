@@ -28,7 +28,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> popcorn;  // popped-corn templates
     engine::Ref<Popcorn> popcornSc;
     std::shared_ptr<engine::AudioClip> sound1, sound2;
-    bool popcornX = false;                             // popping under way
+    bool popcornX = false;                              // popping under way
     std::vector<engine::Ref<engine::GameObject>> pops;  // the popped pieces made
 
     void Start() override;

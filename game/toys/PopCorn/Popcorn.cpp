@@ -34,8 +34,8 @@ void Popcorn::Update() {
     if (timeSp > 0) {
         if (index >= 0 && index < static_cast<int>(corn.size()) && corn[static_cast<size_t>(index)]) {
             // Under the toy's object at the same world point, so leaving takes the kernels along.
-            auto* kernel = engine::Instantiate(corn[static_cast<size_t>(index)].get(),
-                                               {spawnPosX, kSpawnY, 0}, engine::QuatIdentity(), transform());
+            auto* kernel = engine::Instantiate(corn[static_cast<size_t>(index)].get(), {spawnPosX, kSpawnY, 0},
+                                               engine::QuatIdentity(), transform());
             kernel->SetActive(true);
         } else {
             engine::Debug::LogWarningf("Popcorn: no kernel template ", index, " (", corn.size(), " templates)");

@@ -18,10 +18,10 @@ public:
     static constexpr float kSpawnY = 2;
 
     std::vector<engine::Ref<engine::GameObject>> corn;  // raw kernel templates
-    int index = 0;         // the template of the next kernel
-    float spawnPosX = 0;   // the x of the next kernel
-    int corns = 0;         // add presses since the last reset
-    int timeSp = 0;        // frames of kernel shower left
+    int index = 0;                                      // the template of the next kernel
+    float spawnPosX = 0;                                // the x of the next kernel
+    int corns = 0;                                      // add presses since the last reset
+    int timeSp = 0;                                     // frames of kernel shower left
     engine::Ref<engine::GameObject> buttonCook;
     engine::Ref<engine::GameObject> buttonAdd;
     engine::Ref<engine::GameObject> buttonRs;

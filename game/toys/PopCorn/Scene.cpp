@@ -40,9 +40,9 @@ constexpr Vector2 kPotSize{2.6f, 1.4f};
 constexpr float kKernelRadius = 0.07f;
 const std::vector<std::string> kKernelArt = {"circle_gold", "circle_orange", "circle_yellow"};
 // The heap the cooked pot shows, in the pot's space.
-const std::vector<Vector2> kHeap = {{-0.9f, 0.75f}, {-0.55f, 0.9f}, {-0.2f, 0.8f}, {0.15f, 0.95f}, {0.5f, 0.8f},
-                                    {0.85f, 0.75f}, {-0.7f, 1.1f},  {-0.3f, 1.15f}, {0.1f, 1.2f},  {0.45f, 1.1f},
-                                    {0.75f, 1.05f}, {-0.05f, 1.4f}};
+const std::vector<Vector2> kHeap = {{-0.9f, 0.75f}, {-0.55f, 0.9f}, {-0.2f, 0.8f},  {0.15f, 0.95f},
+                                    {0.5f, 0.8f},   {0.85f, 0.75f}, {-0.7f, 1.1f},  {-0.3f, 1.15f},
+                                    {0.1f, 1.2f},   {0.45f, 1.1f},  {0.75f, 1.05f}, {-0.05f, 1.4f}};
 
 SpriteRenderer* AddPicture(GameObject* go, const std::string& art, Vector2 size, int order) {
     auto* sprite = go->AddComponent<SpriteRenderer>();

@@ -22,9 +22,9 @@
 #include "game/toys/CSui/Scene.h"
 #include "game/toys/CSui/SpwanC.h"
 #include "game/toys/ToyRegistry.h"
+#include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
-#include "support/FrameCheck.h"
 #include "support/Storm.h"
 
 using namespace engine;

@@ -23,9 +23,9 @@
 #include "game/toys/ChuongGio/CanneBamboo.h"
 #include "game/toys/ChuongGio/Scene.h"
 #include "game/toys/ToyRegistry.h"
+#include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
-#include "support/FrameCheck.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -140,8 +140,8 @@ TEST_F(ChuongGioTest, AKnockNeedsMoreThanThresholdSpeedAndItsVolumeFollowsTheSpe
         bool knocks;
         float volume;
     };
-    for (const Case& c : {Case{0.2f, false, 0}, Case{0.21f, true, 0.042f}, Case{1, true, 0.2f}, Case{10, true, 1},
-                          Case{0, false, 0}}) {
+    for (const Case& c :
+         {Case{0.2f, false, 0}, Case{0.21f, true, 0.042f}, Case{1, true, 0.2f}, Case{10, true, 1}, Case{0, false, 0}}) {
         SCOPED_TRACE(c.speed);
         Mark();
         Collision2D hit;

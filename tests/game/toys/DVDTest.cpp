@@ -9,18 +9,18 @@
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Image.h"
-#include "engine/physics2d/Physics2DWorld.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/FeatureBannerControl.h"
-#include "game/toolkit/AudioController.h"
 #include "game/shell/HovantaController.h"
+#include "game/toolkit/AudioController.h"
 #include "game/toys/DVD/Dvd.h"
 #include "game/toys/DVD/Scene.h"
 #include "game/toys/ToyRegistry.h"
-#include "support/MainSceneFixture.h"
 #include "support/FrameCheck.h"
+#include "support/MainSceneFixture.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -71,7 +71,8 @@ protected:
     std::string LeftBehind() {
         StepSeconds(1 + AudioController::kRecheckSeconds);
         std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine))) out += p + "\n";
+        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
+            out += p + "\n";
         return out;
     }
 

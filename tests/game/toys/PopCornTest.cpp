@@ -20,9 +20,9 @@
 #include "game/toys/PopCorn/Scene.h"
 #include "game/toys/PopCorn/Seed.h"
 #include "game/toys/ToyRegistry.h"
+#include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
-#include "support/FrameCheck.h"
 #include "support/Storm.h"
 
 using namespace engine;
