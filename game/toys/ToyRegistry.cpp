@@ -23,6 +23,7 @@
 #include "game/toys/DapLua/Scene.h"
 #include "game/toys/CSui/Scene.h"
 #include "game/toys/PopCorn/Scene.h"
+#include "game/toys/LaBan/Scene.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAPLUA", "DapLua", &BuildDapLua);
     Register("CSUI", "CSui", &BuildCSui);
     Register("POPCORN", "PopCorn", &BuildPopCorn);
+    Register("LABAN", "LaBan", &BuildLaBan);
 }
 
 void ToyRegistry::Clear() {
