@@ -24,6 +24,7 @@
 #include "game/toys/CSui/Scene.h"
 #include "game/toys/PopCorn/Scene.h"
 #include "game/toys/LaBan/Scene.h"
+#include "game/toys/Mecung/Scene.h"
 
 namespace game {
 
@@ -77,6 +78,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CSUI", "CSui", &BuildCSui);
     Register("POPCORN", "PopCorn", &BuildPopCorn);
     Register("LABAN", "LaBan", &BuildLaBan);
+    Register("MECUNG", "Mecung", &BuildMecung);
 }
 
 void ToyRegistry::Clear() {
