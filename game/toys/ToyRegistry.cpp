@@ -25,6 +25,7 @@
 #include "game/toys/PopCorn/Scene.h"
 #include "game/toys/LaBan/Scene.h"
 #include "game/toys/Mecung/Scene.h"
+#include "game/toys/GIAVI/Scene.h"
 
 namespace game {
 
@@ -79,6 +80,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("POPCORN", "PopCorn", &BuildPopCorn);
     Register("LABAN", "LaBan", &BuildLaBan);
     Register("MECUNG", "Mecung", &BuildMecung);
+    Register("GIAVI", "GIAVI", &BuildGIAVI);
 }
 
 void ToyRegistry::Clear() {
