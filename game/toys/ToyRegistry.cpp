@@ -26,6 +26,7 @@
 #include "game/toys/LaBan/Scene.h"
 #include "game/toys/Mecung/Scene.h"
 #include "game/toys/GIAVI/Scene.h"
+#include "game/toys/TienTri/Scene.h"
 
 namespace game {
 
@@ -81,6 +82,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("LABAN", "LaBan", &BuildLaBan);
     Register("MECUNG", "Mecung", &BuildMecung);
     Register("GIAVI", "GIAVI", &BuildGIAVI);
+    Register("TIENTRI", "TienTri", &BuildTienTri);
 }
 
 void ToyRegistry::Clear() {
