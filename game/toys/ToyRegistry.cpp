@@ -27,6 +27,7 @@
 #include "game/toys/Mecung/Scene.h"
 #include "game/toys/GIAVI/Scene.h"
 #include "game/toys/TienTri/Scene.h"
+#include "game/toys/NuocChanh/Scene.h"
 
 namespace game {
 
@@ -83,6 +84,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("MECUNG", "Mecung", &BuildMecung);
     Register("GIAVI", "GIAVI", &BuildGIAVI);
     Register("TIENTRI", "TienTri", &BuildTienTri);
+    Register("NUOCCHANH", "NuocChanh", &BuildNuocChanh);
 }
 
 void ToyRegistry::Clear() {
