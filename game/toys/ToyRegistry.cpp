@@ -14,6 +14,7 @@
 #include "game/toys/PopIt/Scene.h"
 #include "game/toys/KeyBoard/Scene.h"
 #include "game/toys/BIA/Scene.h"
+#include "game/toys/PENALTY/Scene.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("POPIT", "PopIt", &BuildPopIt);
     Register("KEYBOARD", "KeyBoard", &BuildKeyBoard);
     Register("BIA", "BIA", &BuildBIA);
+    Register("PENALTY", "PENALTY", &BuildPENALTY);
 }
 
 void ToyRegistry::Clear() {
