@@ -15,6 +15,7 @@
 #include "game/toys/KeyBoard/Scene.h"
 #include "game/toys/BIA/Scene.h"
 #include "game/toys/PENALTY/Scene.h"
+#include "game/toys/NEMCOC/Scene.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("KEYBOARD", "KeyBoard", &BuildKeyBoard);
     Register("BIA", "BIA", &BuildBIA);
     Register("PENALTY", "PENALTY", &BuildPENALTY);
+    Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
 }
 
 void ToyRegistry::Clear() {
