@@ -60,9 +60,9 @@ GameObject* BuildPENALTY() {
           white);
     Block("Crossbar", toy->transform(), {0, kGoalHeight, kGoalZ}, {2 * kGoalHalfWidth + kPost, kPost, kPost}, white);
     Block("Net", toy->transform(), {0, kGoalHeight / 2, kGoalZ + 1.5f}, {2 * kGoalHalfWidth, kGoalHeight, 0.05f},
-          {0.85f, 0.85f, 0.9f, 1});
+          {0.32f, 0.36f, 0.45f, 1});
     Block("NetTop", toy->transform(), {0, kGoalHeight, kGoalZ + 0.75f}, {2 * kGoalHalfWidth, 0.05f, 1.5f},
-          {0.85f, 0.85f, 0.9f, 1});
+          {0.32f, 0.36f, 0.45f, 1});
     world::Zone("PointZone", toy->transform(), {0, kGoalHeight / 2, kGoalZ + 0.8f},
                 {2 * kGoalHalfWidth - kPost, kGoalHeight - kPost, 1.2f}, BallShootGoal::kPointTag);
 

@@ -4,10 +4,12 @@
 #include "engine/Scene.h"
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/Collision.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "game/toys/NEMCOC/BallShoot.h"
 #include "game/toys/NEMCOC/BallShootController.h"
 #include "game/toys/NEMCOC/GlassOfWaterController.h"
+#include "support/FrameCheck.h"
 #include "tests/game/toys/ThrowToyFixture.h"
 
 using namespace engine;
@@ -148,6 +150,31 @@ TEST_F(BallIntoGlassesTest, ImageOnTheLayoutButtonTurnsEveryFrame) {
     StepFrames(30);
     const float after = shoot->ImgBtnRotate->transform()->eulerAngles().z;
     EXPECT_NEAR(std::fmod(before - after + 360.f, 360.f), 30 * 10 * 0.02f, 1e-2);
+}
+
+// The player sees the ball fly off its stand, and the glasses change with the layout.
+TEST_F(BallIntoGlassesTest, ThrownBallAndTheNextLayoutShowOnScreen) {
+    Open();
+    testsupport::FrameCheck frames;
+    const engine::FrameBuffer ready = frames.Render("ready");
+    Ref<GameObject> thrown = shoot->ballSp;
+    auto areaOf = [&](GameObject* go) { return frames.AreaOf(go->GetComponentInChildren<Renderer>(), shoot->cam.get()); };
+    const auto onStand = areaOf(thrown.get());
+    ASSERT_FALSE(onStand.empty());
+    Swipe(0, 350);
+    StepSeconds(0.15);  // in the air, before the next ball is placed
+    const engine::FrameBuffer flying = frames.Render("flying");
+    EXPECT_GT(testsupport::CompareRegion(ready, flying, onStand).changedShare, 0.3);
+    const auto inAir = areaOf(thrown.get());
+    EXPECT_GT(testsupport::CompareRegion(ready, flying, inAir).changedShare, 0.3);
+
+    StepSeconds(1.5);
+    const engine::FrameBuffer triangle = frames.Render("triangle");
+    const auto glasses = areaOf(shoot->type->transform()->GetChild(0)->gameObject());  // the front glass
+    shoot->NextLevel();
+    StepFrames(2);
+    const engine::FrameBuffer row = frames.Render("row");
+    EXPECT_GT(testsupport::CompareRegion(triangle, row, glasses).changedShare, 0.2);
 }
 
 TEST_F(BallIntoGlassesTest, LeavingMidThrowLeavesNothingAndReopenPlays) {

@@ -4,8 +4,10 @@
 #include "engine/Scene.h"
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/Collision.h"
+#include "engine/render/Renderer.h"
 #include "game/toys/PENALTY/BallShootGoal.h"
 #include "game/toys/PENALTY/GoalShoot.h"
+#include "support/FrameCheck.h"
 #include "tests/game/toys/ThrowToyFixture.h"
 
 using namespace engine;
@@ -120,6 +122,28 @@ TEST_F(PenaltyTest, PausedSwipesAreIgnoredAndTheScoreTextStillFollows) {
     home()->isGamePause = false;
     Swipe(0, 500);
     EXPECT_TRUE(Ball()->isAddForce);
+}
+
+// The player sees the ball in the net and the score above the goal go up.
+TEST_F(PenaltyTest, GoalShowsInTheNetAndOnTheScore) {
+    Open();
+    testsupport::FrameCheck frames;
+    const engine::FrameBuffer ready = frames.Render("ready");
+    Swipe(0, 500);
+    Ref<GameObject> kicked = goal->ballSp->gameObject();
+    ASSERT_TRUE(StepUntil([&] { return goal->score == 1; }, 2));
+    StepFrames(2);
+    const engine::FrameBuffer scored = frames.Render("scored");
+
+    const auto inNet = frames.AreaOf(kicked->GetComponent<Renderer>(), goal->cam.get());
+    ASSERT_FALSE(inNet.empty());
+    EXPECT_GT(testsupport::CompareRegion(ready, scored, inNet).changedShare, 0.15);  // the box round a turned ball
+
+    const Vector3 at = goal->cam->WorldToScreenPoint(goal->showPoint->transform()->position());
+    int x = 0, row = 0;
+    frames.ToFrame(at.x, at.y, x, row);
+    const testsupport::FrameRect digit{x - 20, row - 25, x + 20, row + 25};
+    EXPECT_GT(testsupport::CompareRegion(ready, scored, digit).changedShare, 0.05);
 }
 
 TEST_F(PenaltyTest, LeavingMidKickLeavesNothingAndReopenPlays) {
