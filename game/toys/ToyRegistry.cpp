@@ -16,6 +16,7 @@
 #include "game/toys/BIA/Scene.h"
 #include "game/toys/PENALTY/Scene.h"
 #include "game/toys/NEMCOC/Scene.h"
+#include "game/toys/NapChai/Scene.h"
 
 namespace game {
 
@@ -61,6 +62,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BIA", "BIA", &BuildBIA);
     Register("PENALTY", "PENALTY", &BuildPENALTY);
     Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
+    Register("NAPCHAI", "NapChai", &BuildNapChai);
 }
 
 void ToyRegistry::Clear() {
