@@ -17,6 +17,7 @@
 #include "game/toys/PENALTY/Scene.h"
 #include "game/toys/NEMCOC/Scene.h"
 #include "game/toys/NapChai/Scene.h"
+#include "game/toys/LatCoc/Scene.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("PENALTY", "PENALTY", &BuildPENALTY);
     Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
     Register("NAPCHAI", "NapChai", &BuildNapChai);
+    Register("LATCOC", "LatCoc", &BuildLatCoc);
 }
 
 void ToyRegistry::Clear() {
