@@ -18,6 +18,7 @@
 #include "game/toys/NEMCOC/Scene.h"
 #include "game/toys/NapChai/Scene.h"
 #include "game/toys/LatCoc/Scene.h"
+#include "game/toys/LiaDa/Scene.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
     Register("NAPCHAI", "NapChai", &BuildNapChai);
     Register("LATCOC", "LatCoc", &BuildLatCoc);
+    Register("LIADA", "LiaDa", &BuildLiaDa);
 }
 
 void ToyRegistry::Clear() {
