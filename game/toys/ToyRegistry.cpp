@@ -19,6 +19,7 @@
 #include "game/toys/NapChai/Scene.h"
 #include "game/toys/LatCoc/Scene.h"
 #include "game/toys/LiaDa/Scene.h"
+#include "game/toys/NemRac/Scene.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("NAPCHAI", "NapChai", &BuildNapChai);
     Register("LATCOC", "LatCoc", &BuildLatCoc);
     Register("LIADA", "LiaDa", &BuildLiaDa);
+    Register("NEMRAC", "NemRac", &BuildNemRac);
 }
 
 void ToyRegistry::Clear() {
