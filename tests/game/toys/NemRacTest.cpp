@@ -118,9 +118,15 @@ TEST_F(PaperTossTest, ContactsByTagKeepTheStreakAndTheStoredBest) {
         EXPECT_EQ(Plays("Din"), s.dins) << s.tag;
         EXPECT_EQ(Plays("Quack"), s.quacks) << s.tag;
         const std::string tag = s.tag;
-        if (tag == "TrashCan") EXPECT_FALSE(ball->activeSelf());
-        if (tag == "Hole") EXPECT_FALSE(ball);
-        if (tag == "PlaneBowling" || tag == "Ball") EXPECT_FALSE(paper->isFan);
+        if (tag == "TrashCan") {
+            EXPECT_FALSE(ball->activeSelf());
+        }
+        if (tag == "Hole") {
+            EXPECT_FALSE(ball);
+        }
+        if (tag == "PlaneBowling" || tag == "Ball") {
+            EXPECT_FALSE(paper->isFan);
+        }
     }
     EXPECT_EQ(Pulses(), 4);
     EXPECT_EQ(RelaxTicks(), 0);
