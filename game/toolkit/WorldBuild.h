@@ -20,8 +20,7 @@ void Sun(engine::Transform* parent, const engine::Vector3& euler, float intensit
 void Paint(engine::GameObject* go, const engine::Color& color, const std::string& shader = "Standard");
 // A solid cube of `size` at `at` (local to parent) with a box collider and a tag.
 engine::GameObject* Block(const std::string& name, engine::Transform* parent, const engine::Vector3& at,
-                          const engine::Vector3& size, const engine::Color& color,
-                          const std::string& tag = "Untagged");
+                          const engine::Vector3& size, const engine::Color& color, const std::string& tag = "Untagged");
 // An invisible trigger box with a tag.
 engine::GameObject* Zone(const std::string& name, engine::Transform* parent, const engine::Vector3& at,
                          const engine::Vector3& size, const std::string& tag);

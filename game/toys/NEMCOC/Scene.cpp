@@ -119,8 +119,7 @@ GameObject* BuildNEMCOC() {
     auto drop = AudioClip::Create("GlassSplash", 0.3f, 300);
     const float s = 0.66f;  // glass spacing
     shoot->types.push_back(Layout("Triangle", toy->transform(),
-                                  {{0, 0, -s}, {-s / 2, 0, 0}, {s / 2, 0, 0}, {-s, 0, s}, {0, 0, s}, {s, 0, s}},
-                                  drop));
+                                  {{0, 0, -s}, {-s / 2, 0, 0}, {s / 2, 0, 0}, {-s, 0, s}, {0, 0, s}, {s, 0, s}}, drop));
     shoot->types.push_back(
         Layout("Row", toy->transform(), {{-1.5f * s, 0, 0}, {-s / 2, 0, 0}, {s / 2, 0, 0}, {1.5f * s, 0, 0}}, drop));
     shoot->types.push_back(Layout("Diamond", toy->transform(),

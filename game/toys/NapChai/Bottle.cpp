@@ -31,7 +31,8 @@ void Bottle::Start() {
 void Bottle::SpawnBottle(bool isInit) {
     if (swipe.isMoved) {
         const GameObject* pick =
-            bottle2.empty() ? nullptr : bottle2[static_cast<size_t>(Random::Index(static_cast<int>(bottle2.size())))].get();
+            bottle2.empty() ? nullptr
+                            : bottle2[static_cast<size_t>(Random::Index(static_cast<int>(bottle2.size())))].get();
         if (!pick) {
             Debug::LogWarning("Bottle: no bottle template to place");
         } else {

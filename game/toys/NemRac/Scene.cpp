@@ -33,7 +33,7 @@ namespace {
 
 constexpr float kFloorY = -10.5f;
 const Vector3 kCanAt{0, kFloorY, -10.3f};  // where a straight throw comes down
-constexpr float kCanHalf = 0.8f;            // inner half width
+constexpr float kCanHalf = 0.8f;           // inner half width
 constexpr float kCanHeight = 2.2f;
 constexpr float kBallRadius = 0.3f;
 
@@ -112,12 +112,16 @@ GameObject* BuildNemRac() {
     opening->transform()->localScale = {2 * kCanHalf, 0.005f, 2 * kCanHalf};
     Paint(opening, {0.12f, 0.15f, 0.13f, 1});
     const float w = 0.1f;
-    Unseen(Block("RimLeft", can->transform(), {-kCanHalf - w / 2, kCanHeight / 2, 0}, {w, kCanHeight, 2 * kCanHalf}, {}));
-    Unseen(Block("RimRight", can->transform(), {kCanHalf + w / 2, kCanHeight / 2, 0}, {w, kCanHeight, 2 * kCanHalf}, {}));
-    Unseen(Block("RimFront", can->transform(), {0, kCanHeight / 2, -kCanHalf - w / 2}, {2 * kCanHalf, kCanHeight, w}, {}));
-    Unseen(Block("RimBack", can->transform(), {0, kCanHeight / 2, kCanHalf + w / 2}, {2 * kCanHalf, kCanHeight, w}, {}));
-    Unseen(Block("Inside", can->transform(), {0, kCanHeight / 2 - 0.3f, 0}, {2 * kCanHalf, kCanHeight - 0.6f, 2 * kCanHalf},
-          {}, PaperBallController::kCanTag));
+    Unseen(
+        Block("RimLeft", can->transform(), {-kCanHalf - w / 2, kCanHeight / 2, 0}, {w, kCanHeight, 2 * kCanHalf}, {}));
+    Unseen(
+        Block("RimRight", can->transform(), {kCanHalf + w / 2, kCanHeight / 2, 0}, {w, kCanHeight, 2 * kCanHalf}, {}));
+    Unseen(
+        Block("RimFront", can->transform(), {0, kCanHeight / 2, -kCanHalf - w / 2}, {2 * kCanHalf, kCanHeight, w}, {}));
+    Unseen(
+        Block("RimBack", can->transform(), {0, kCanHeight / 2, kCanHalf + w / 2}, {2 * kCanHalf, kCanHeight, w}, {}));
+    Unseen(Block("Inside", can->transform(), {0, kCanHeight / 2 - 0.3f, 0},
+                 {2 * kCanHalf, kCanHeight - 0.6f, 2 * kCanHalf}, {}, PaperBallController::kCanTag));
 
     // Fan: a pedestal fan whose head blows along its +x (mirrored on the right side)
     auto* fan = GameObject::Create("Fan", toy->transform());

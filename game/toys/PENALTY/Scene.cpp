@@ -54,10 +54,8 @@ GameObject* BuildPENALTY() {
 
     // Goal: posts, crossbar, net, and the scoring zone inside
     const Color white = Color::White();
-    Block("PostLeft", toy->transform(), {-kGoalHalfWidth, kGoalHeight / 2, kGoalZ}, {kPost, kGoalHeight, kPost},
-          white);
-    Block("PostRight", toy->transform(), {kGoalHalfWidth, kGoalHeight / 2, kGoalZ}, {kPost, kGoalHeight, kPost},
-          white);
+    Block("PostLeft", toy->transform(), {-kGoalHalfWidth, kGoalHeight / 2, kGoalZ}, {kPost, kGoalHeight, kPost}, white);
+    Block("PostRight", toy->transform(), {kGoalHalfWidth, kGoalHeight / 2, kGoalZ}, {kPost, kGoalHeight, kPost}, white);
     Block("Crossbar", toy->transform(), {0, kGoalHeight, kGoalZ}, {2 * kGoalHalfWidth + kPost, kPost, kPost}, white);
     Block("Net", toy->transform(), {0, kGoalHeight / 2, kGoalZ + 1.5f}, {2 * kGoalHalfWidth, kGoalHeight, 0.05f},
           {0.32f, 0.36f, 0.45f, 1});

@@ -158,7 +158,9 @@ TEST_F(BallIntoGlassesTest, ThrownBallAndTheNextLayoutShowOnScreen) {
     testsupport::FrameCheck frames;
     const engine::FrameBuffer ready = frames.Render("ready");
     Ref<GameObject> thrown = shoot->ballSp;
-    auto areaOf = [&](GameObject* go) { return frames.AreaOf(go->GetComponentInChildren<Renderer>(), shoot->cam.get()); };
+    auto areaOf = [&](GameObject* go) {
+        return frames.AreaOf(go->GetComponentInChildren<Renderer>(), shoot->cam.get());
+    };
     const auto onStand = areaOf(thrown.get());
     ASSERT_FALSE(onStand.empty());
     Swipe(0, 350);

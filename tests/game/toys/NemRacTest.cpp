@@ -71,7 +71,8 @@ TEST_F(PaperTossTest, FanSideMatchesTheWindsSignScaleArrowsAndTexts) {
         const bool right = toss->fanThrust < 0;
         (right ? rights : lefts) += 1;
         EXPECT_LE(std::fabs(toss->fanThrust), 5);
-        EXPECT_EQ(toss->fan->transform()->position(), right ? CanTossController::kFanRight : CanTossController::kFanLeft);
+        EXPECT_EQ(toss->fan->transform()->position(),
+                  right ? CanTossController::kFanRight : CanTossController::kFanLeft);
         EXPECT_EQ(toss->fan->transform()->localScale.x, right ? -1 : 1);
         EXPECT_EQ(toss->imageFanThrustLeft->activeSelf(), right);  // blowing towards -x
         EXPECT_EQ(toss->imageFanThrustRight->activeSelf(), !right);
@@ -93,11 +94,9 @@ TEST_F(PaperTossTest, ContactsByTagKeepTheStreakAndTheStoredBest) {
         int dins;
         int quacks;
     } steps[] = {
-        {"TrashCan", true, 1, 2, 1, 0},      {"TrashCan", false, 2, 2, 2, 0},
-        {"TrashCan", true, 3, 3, 3, 0},      {"PlaneBowling", true, 0, 3, 3, 1},
-        {"PlaneBowling", false, 0, 3, 3, 1}, {"TrashCan", true, 1, 3, 4, 1},
-        {"Ball", true, 0, 3, 4, 2},          {"Hole", false, 0, 3, 4, 3},
-        {"Untagged", true, 0, 3, 4, 3},
+        {"TrashCan", true, 1, 2, 1, 0},     {"TrashCan", false, 2, 2, 2, 0},     {"TrashCan", true, 3, 3, 3, 0},
+        {"PlaneBowling", true, 0, 3, 3, 1}, {"PlaneBowling", false, 0, 3, 3, 1}, {"TrashCan", true, 1, 3, 4, 1},
+        {"Ball", true, 0, 3, 4, 2},         {"Hole", false, 0, 3, 4, 3},         {"Untagged", true, 0, 3, 4, 3},
     };
     float aside = 0;
     for (const auto& s : steps) {

@@ -23,7 +23,9 @@ protected:
         ASSERT_NE(goal, nullptr);
         StepSeconds(0.6);  // past the start gate
     }
-    BallShootGoal* Ball() const { return goal->ballSp ? goal->ballSp->gameObject()->GetComponent<BallShootGoal>() : nullptr; }
+    BallShootGoal* Ball() const {
+        return goal->ballSp ? goal->ballSp->gameObject()->GetComponent<BallShootGoal>() : nullptr;
+    }
     std::string Shown() const { return goal->showPoint->text; }
     Collider* Named(const std::string& name) {
         GameObject* go = scene().FindByName(name);
