@@ -47,7 +47,21 @@ struct Box {
     }
 };
 
+double Linear(uint8_t c) {
+    double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Color32 c) {
+    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+}
+
 }  // namespace
+
+double Contrast(Color32 a, Color32 b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 RegionDiff CompareRegion(const FrameBuffer& a, const FrameBuffer& b, FrameRect region, int threshold) {
     RegionDiff d;
@@ -61,6 +75,7 @@ RegionDiff CompareRegion(const FrameBuffer& a, const FrameBuffer& b, FrameRect r
             int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
             sum += dr + dg + db;
             if (std::max({dr, dg, db}) > threshold) ++changed;
+            if (dr + dg + db > 0) d.maxContrast = std::max(d.maxContrast, Contrast(p, q));
         }
     d.pixels = (r.x1 - r.x0) * (r.y1 - r.y0);
     d.meanAbs = static_cast<double>(sum) / (3.0 * d.pixels);

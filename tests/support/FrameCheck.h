@@ -10,6 +10,8 @@
 //   auto after = frames.Render("after");
 //   auto area = frames.AreaOf(markObject);           // UI rect, sprite or mesh bounds
 //   EXPECT_GT(testsupport::CompareRegion(before, after, area).changedShare, 0.2);
+// Whether a text reads: render with it and with it hidden, and look at the
+// contrast of the pixels it changed (CompareRegion(...).maxContrast).
 //
 // With TOYBOX_TEST_FRAMES=/some/folder every rendered frame is also written
 // there as "<Suite>.<Test>-<label>.png" (a label used twice overwrites).
@@ -38,11 +40,14 @@ struct RegionDiff {
     int pixels = 0;             // pixels in the region
     double meanAbs = 0;         // mean absolute difference per colour channel, 0..255
     double changedShare = 0;    // share of pixels whose largest channel difference exceeds the threshold
+    double maxContrast = 1;     // highest luminance contrast ratio (1..21) between a pixel of a and the same one of b
 };
 
 // Compares the region (clipped to both frames) of two frames of the same size.
 RegionDiff CompareRegion(const engine::FrameBuffer& a, const engine::FrameBuffer& b, FrameRect region,
                          int threshold = 24);
+// Luminance contrast ratio of two colours, 1 (same) to 21 (black on white); 3 reads as large text.
+double Contrast(engine::Color32 a, engine::Color32 b);
 // The mean colour of a region (alpha 255; black for an empty region).
 engine::Color32 MeanColor(const engine::FrameBuffer& f, FrameRect region);
 // Share of the region's pixels within tol (per channel) of c.

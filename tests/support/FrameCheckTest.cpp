@@ -65,6 +65,9 @@ TEST(FrameCheckRegions, CompareCountsChangedPixelsOnlyInsideTheRegion) {
     EXPECT_GT(CompareRegion(a, b, {20, 0, 40, 20}).meanAbs, 0);
 
     EXPECT_EQ(testsupport::MeanColor(b, {0, 0, 10, 10}), (Color32{250, 20, 30, 255}));
+    EXPECT_NEAR(testsupport::Contrast({0, 0, 0, 255}, {255, 255, 255, 255}), 21, 1e-9);
+    EXPECT_NEAR(CompareRegion(a, a, {0, 0, 40, 20}).maxContrast, 1, 1e-9);
+    EXPECT_GT(part.maxContrast, 2);
     EXPECT_DOUBLE_EQ(testsupport::ShareNear(b, {0, 0, 20, 10}, {250, 20, 30, 255}), 0.5);
 }
 
