@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -114,6 +115,16 @@ FrameRect Grow(FrameRect r, int px) {
     return {r.x0 - px, r.y0 - px, r.x1 + px, r.y1 + px};
 }
 
+FrameRect Union(FrameRect a, FrameRect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool Overlap(FrameRect a, FrameRect b) {
+    return !a.Intersect(b).empty();
+}
+
 FrameRect Whole(const FrameBuffer& f) {
     return {0, 0, f.width(), f.height()};
 }
@@ -204,6 +215,16 @@ FrameRect FrameCheck::AreaOf(const GameObject* go) const {
     for (Renderer* r : go->GetComponentsInChildren<Renderer>())
         if (r->enabled()) AddBounds(box, r, CameraFor(r));
     return ToRect(box, renderer_.width(), renderer_.height());
+}
+
+FrameRect FrameCheck::AreaOfTree(const GameObject* go) const {
+    FrameRect area;
+    if (!go || !go->activeInHierarchy()) return area;
+    for (Graphic* g : go->GetComponentsInChildren<Graphic>())
+        if (g->enabled()) area = Union(area, AreaOf(g->rectTransform()));
+    for (Renderer* r : go->GetComponentsInChildren<Renderer>())
+        if (r->enabled()) area = Union(area, AreaOf(r));
+    return area;
 }
 
 }  // namespace testsupport

@@ -55,6 +55,10 @@ double ShareNear(const engine::FrameBuffer& f, FrameRect region, engine::Color32
 
 // A rectangle grown by px on every side (negative shrinks).
 FrameRect Grow(FrameRect r, int px);
+// The smallest rectangle holding both (an empty one adds nothing).
+FrameRect Union(FrameRect a, FrameRect b);
+// Whether two rectangles share a pixel.
+bool Overlap(FrameRect a, FrameRect b);
 // The whole frame.
 FrameRect Whole(const engine::FrameBuffer& f);
 
@@ -76,6 +80,9 @@ class FrameCheck {
     // an object: its RectTransform when it has one, else the bounds of its enabled renderers
     // and its children's together. Empty when nothing shows.
     FrameRect AreaOf(const engine::GameObject* go) const;
+    // Everything that shows of an object and its active children: the areas of their UI
+    // graphics and enabled renderers together.
+    FrameRect AreaOfTree(const engine::GameObject* go) const;
 
     // A screen point (pixels, origin bottom left) on the frame.
     void ToFrame(float sx, float sy, int& x, int& row) const;
