@@ -64,24 +64,33 @@ double Contrast(Color32 a, Color32 b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-RegionDiff CompareRegion(const FrameBuffer& a, const FrameBuffer& b, FrameRect region, int threshold) {
+RegionDiff CompareRegions(const FrameBuffer& a, FrameRect ra, const FrameBuffer& b, FrameRect rb, int threshold) {
     RegionDiff d;
-    FrameRect r = Clip(Clip(region, a), b);
-    if (r.empty()) return d;
+    // Clip both to their frames, keeping the two in step.
+    int dx0 = std::max({0, -ra.x0, -rb.x0}), dy0 = std::max({0, -ra.y0, -rb.y0});
+    int w = std::min({ra.x1 - ra.x0, rb.x1 - rb.x0, a.width() - ra.x0, b.width() - rb.x0}) - dx0;
+    int h = std::min({ra.y1 - ra.y0, rb.y1 - rb.y0, a.height() - ra.y0, b.height() - rb.y0}) - dy0;
+    if (w <= 0 || h <= 0) return d;
     long long sum = 0;
     int changed = 0;
-    for (int row = r.y0; row < r.y1; ++row)
-        for (int x = r.x0; x < r.x1; ++x) {
-            Color32 p = a.Pixel(x, row), q = b.Pixel(x, row);
+    for (int row = dy0; row < dy0 + h; ++row)
+        for (int x = dx0; x < dx0 + w; ++x) {
+            Color32 p = a.Pixel(ra.x0 + x, ra.y0 + row), q = b.Pixel(rb.x0 + x, rb.y0 + row);
             int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
             sum += dr + dg + db;
             if (std::max({dr, dg, db}) > threshold) ++changed;
             if (dr + dg + db > 0) d.maxContrast = std::max(d.maxContrast, Contrast(p, q));
         }
-    d.pixels = (r.x1 - r.x0) * (r.y1 - r.y0);
+    d.pixels = w * h;
     d.meanAbs = static_cast<double>(sum) / (3.0 * d.pixels);
     d.changedShare = static_cast<double>(changed) / d.pixels;
     return d;
+}
+
+RegionDiff CompareRegion(const FrameBuffer& a, const FrameBuffer& b, FrameRect region, int threshold) {
+    FrameRect r = Clip(Clip(region, a), b);
+    if (r.empty()) return {};
+    return CompareRegions(a, r, b, r, threshold);
 }
 
 Color32 MeanColor(const FrameBuffer& f, FrameRect region) {

@@ -48,6 +48,10 @@ RegionDiff CompareRegion(const engine::FrameBuffer& a, const engine::FrameBuffer
                          int threshold = 24);
 // Luminance contrast ratio of two colours, 1 (same) to 21 (black on white); 3 reads as large text.
 double Contrast(engine::Color32 a, engine::Color32 b);
+// Compares region ra of a with region rb of b, pixel by pixel from their top-left corners,
+// over the size both share (two objects in one frame, say).
+RegionDiff CompareRegions(const engine::FrameBuffer& a, FrameRect ra, const engine::FrameBuffer& b, FrameRect rb,
+                          int threshold = 24);
 // The mean colour of a region (alpha 255; black for an empty region).
 engine::Color32 MeanColor(const engine::FrameBuffer& f, FrameRect region);
 // Share of the region's pixels within tol (per channel) of c.
