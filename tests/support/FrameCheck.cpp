@@ -172,13 +172,17 @@ FrameRect ToRect(const Box& b, int w, int h) {
     return r.Intersect({0, 0, w, h});
 }
 
+// The camera whose picture shows the renderer: of the enabled cameras that draw its layer,
+// the one drawn last (highest depth; the main camera on a tie).
 const Camera* CameraFor(const Renderer* r) {
-    int bit = 1 << r->gameObject()->layer;
+    int bit = 1 << (r->gameObject()->layer & 31);
+    const Camera* best = nullptr;
     Camera* main = Camera::main();
-    if (main && (main->cullingMask & bit)) return main;
-    for (Camera* c : Camera::allCameras())
-        if (c->enabled() && c->gameObject()->activeInHierarchy() && (c->cullingMask & bit)) return c;
-    return main;
+    for (Camera* c : Camera::allCameras()) {
+        if (!c->enabled() || !c->gameObject()->activeInHierarchy() || !(c->cullingMask & bit)) continue;
+        if (!best || c->depth > best->depth || (c->depth == best->depth && c == main)) best = c;
+    }
+    return best;
 }
 
 void AddBounds(Box& box, const Renderer* r, const Camera* cam) {

@@ -78,8 +78,8 @@ class FrameCheck {
     // Where an object shows on the frame:
     // a UI rectangle (through its canvas's event camera);
     FrameRect AreaOf(const engine::RectTransform* rt) const;
-    // a renderer's world bounds through cam (null: the enabled camera that draws its layer,
-    // the main one first);
+    // a renderer's world bounds through cam (null: of the enabled cameras that draw its
+    // layer, the one drawn last, i.e. on top);
     FrameRect AreaOf(const engine::Renderer* r, const engine::Camera* cam = nullptr) const;
     // an object: its RectTransform when it has one, else the bounds of its enabled renderers
     // and its children's together. Empty when nothing shows.
