@@ -120,6 +120,25 @@ double ShareNear(const FrameBuffer& f, FrameRect region, Color32 c, int tol) {
     return static_cast<double>(near) / ((r.x1 - r.x0) * (r.y1 - r.y0));
 }
 
+bool CentreOf(const FrameBuffer& f, FrameRect region, Color32 c, int tol, float& x, float& row) {
+    FrameRect r = Clip(region, f);
+    double sx = 0, sy = 0;
+    long long n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int px = r.x0; px < r.x1; ++px) {
+            Color32 p = f.Pixel(px, y);
+            if (std::abs(p.r - c.r) <= tol && std::abs(p.g - c.g) <= tol && std::abs(p.b - c.b) <= tol) {
+                sx += px + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+        }
+    if (n == 0) return false;
+    x = static_cast<float>(sx / n);
+    row = static_cast<float>(sy / n);
+    return true;
+}
+
 FrameRect Grow(FrameRect r, int px) {
     return {r.x0 - px, r.y0 - px, r.x1 + px, r.y1 + px};
 }

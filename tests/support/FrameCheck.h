@@ -57,6 +57,9 @@ engine::Color32 MeanColor(const engine::FrameBuffer& f, FrameRect region);
 // Share of the region's pixels within tol (per channel) of c.
 double ShareNear(const engine::FrameBuffer& f, FrameRect region, engine::Color32 c, int tol = 24);
 
+// The mean position (frame pixels) of the region's pixels within tol of c; false when none is.
+bool CentreOf(const engine::FrameBuffer& f, FrameRect region, engine::Color32 c, int tol, float& x, float& row);
+
 // A rectangle grown by px on every side (negative shrinks).
 FrameRect Grow(FrameRect r, int px);
 // The smallest rectangle holding both (an empty one adds nothing).

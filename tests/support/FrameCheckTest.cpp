@@ -71,6 +71,11 @@ TEST(FrameCheckRegions, CompareCountsChangedPixelsOnlyInsideTheRegion) {
     EXPECT_EQ(testsupport::CompareRegions(b, {20, 0, 30, 10}, a, {35, 15, 45, 25}).pixels, 25);
 
     EXPECT_EQ(testsupport::MeanColor(b, {0, 0, 10, 10}), (Color32{250, 20, 30, 255}));
+    float cx = 0, cy = 0;
+    ASSERT_TRUE(testsupport::CentreOf(b, {0, 0, 40, 20}, {250, 20, 30, 255}, 10, cx, cy));
+    EXPECT_FLOAT_EQ(cx, 5);
+    EXPECT_FLOAT_EQ(cy, 5);
+    EXPECT_FALSE(testsupport::CentreOf(b, {20, 0, 40, 20}, {250, 20, 30, 255}, 10, cx, cy));
     EXPECT_NEAR(testsupport::Contrast({0, 0, 0, 255}, {255, 255, 255, 255}), 21, 1e-9);
     EXPECT_NEAR(CompareRegion(a, a, {0, 0, 40, 20}).maxContrast, 1, 1e-9);
     EXPECT_GT(part.maxContrast, 2);
