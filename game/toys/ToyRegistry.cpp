@@ -14,6 +14,10 @@
 #include "game/toys/PopIt/Scene.h"
 #include "game/toys/KeyBoard/Scene.h"
 #include "game/toys/BIA/Scene.h"
+#include "game/toys/BongCoc/Scene.h"
+#include "game/toys/XucXac/Scene.h"
+#include "game/toys/BanTien/Scene.h"
+#include "game/toys/XepDa/Scene.h"
 
 namespace game {
 
@@ -57,6 +61,10 @@ void ToyRegistry::RegisterCatalogue() {
     Register("POPIT", "PopIt", &BuildPopIt);
     Register("KEYBOARD", "KeyBoard", &BuildKeyBoard);
     Register("BIA", "BIA", &BuildBIA);
+    Register("BONGCOC", "BongCoc", &BuildBongCoc);
+    Register("XUCXAC", "XucXac", &BuildXucXac);
+    Register("BANTIEN", "BanTien", &BuildBanTien);
+    Register("XEPDA", "XepDa", &BuildXepDa);
 }
 
 void ToyRegistry::Clear() {
