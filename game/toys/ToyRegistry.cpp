@@ -18,6 +18,11 @@
 #include "game/toys/XucXac/Scene.h"
 #include "game/toys/BanTien/Scene.h"
 #include "game/toys/XepDa/Scene.h"
+#include "game/toys/DVD/Scene.h"
+#include "game/toys/ChuongGio/Scene.h"
+#include "game/toys/DapLua/Scene.h"
+#include "game/toys/CSui/Scene.h"
+#include "game/toys/PopCorn/Scene.h"
 
 namespace game {
 
@@ -65,6 +70,11 @@ void ToyRegistry::RegisterCatalogue() {
     Register("XUCXAC", "XucXac", &BuildXucXac);
     Register("BANTIEN", "BanTien", &BuildBanTien);
     Register("XEPDA", "XepDa", &BuildXepDa);
+    Register("DVD", "DVD", &BuildDVD);
+    Register("CHUONGGIO", "ChuongGio", &BuildChuongGio);
+    Register("DAPLUA", "DapLua", &BuildDapLua);
+    Register("CSUI", "CSui", &BuildCSui);
+    Register("POPCORN", "PopCorn", &BuildPopCorn);
 }
 
 void ToyRegistry::Clear() {
