@@ -28,6 +28,12 @@
 #include "game/toys/GIAVI/Scene.h"
 #include "game/toys/TienTri/Scene.h"
 #include "game/toys/NuocChanh/Scene.h"
+#include "game/toys/PENALTY/Scene.h"
+#include "game/toys/NEMCOC/Scene.h"
+#include "game/toys/NapChai/Scene.h"
+#include "game/toys/LatCoc/Scene.h"
+#include "game/toys/LiaDa/Scene.h"
+#include "game/toys/NemRac/Scene.h"
 
 namespace game {
 
@@ -85,6 +91,12 @@ void ToyRegistry::RegisterCatalogue() {
     Register("GIAVI", "GIAVI", &BuildGIAVI);
     Register("TIENTRI", "TienTri", &BuildTienTri);
     Register("NUOCCHANH", "NuocChanh", &BuildNuocChanh);
+    Register("PENALTY", "PENALTY", &BuildPENALTY);
+    Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
+    Register("NAPCHAI", "NapChai", &BuildNapChai);
+    Register("LATCOC", "LatCoc", &BuildLatCoc);
+    Register("LIADA", "LiaDa", &BuildLiaDa);
+    Register("NEMRAC", "NemRac", &BuildNemRac);
 }
 
 void ToyRegistry::Clear() {
