@@ -37,7 +37,7 @@ struct Style {
     std::string shaker;  // the shaker picture, also the item icon
     std::string grain;
 };
-const std::vector<Style> kStyles = {{"rounded_white_130x220", "circle_white"},
+const std::vector<Style> kStyles = {{"rounded_silver_130x220", "circle_white"},
                                     {"rounded_pink_130x220", "circle_pink"},
                                     {"rounded_black_130x220", "circle_gray"}};
 
@@ -92,9 +92,9 @@ GameObject* BuildGIAVI() {
     shaker->sound = AudioClip::Create("GIAVI_Shake", 0.15f, 2400);
     auto* body = Picture("Picture", shakerObject->transform(), kStyles[0].shaker, {0, 1.2f, 0}, {1.3f, 2.2f}, 2);
     shaker->salt = body->gameObject();
-    Picture("Cap", shakerObject->transform(), "rounded_silver", {0, 0.05f, 0}, {1.1f, 0.35f}, 3);
+    Picture("Cap", shakerObject->transform(), "rounded_gray", {0, 0.05f, 0}, {1.1f, 0.35f}, 3);
     for (int h = -1; h <= 1; ++h)
-        Picture("Hole", shakerObject->transform(), "circle_gray", {0.25f * static_cast<float>(h), 0.05f, -0.01f},
+        Picture("Hole", shakerObject->transform(), "circle_black", {0.25f * static_cast<float>(h), 0.05f, -0.01f},
                 {0.1f, 0.1f}, 4);
     for (const Style& style : kStyles) shaker->sprites.push_back(ArtCatalogue::Get(style.shaker));
 
