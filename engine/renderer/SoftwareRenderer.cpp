@@ -146,6 +146,18 @@ struct SpriteShader {
 
     int runRow = -1, runX = -2, run = 0;
 
+    // After shading pixel x: how many of the next ones (at most limit) lie deep
+    // inside a plain shape, where each would just be BlendBytes of the colour.
+    int TakeRun(int x, int row, int limit) {
+        if (texture || maskMode || radial || maskOut) return 0;
+        if (row != runRow || x != runX || run <= 0 || limit <= 0) return 0;
+        int k = std::min(run, limit);
+        run -= k;
+        runX = x + k;
+        return k;
+    }
+    void FillRun(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, alpha256, n); }
+
     [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
         ShadeOut out;
         if (maskMode) {
@@ -230,16 +242,9 @@ struct FlatShader {
         Rasterizer::BlendBytes(px, c8, a256);
         return a256 > 128;
     }
-    // A whole span at once (no depth).
-    void Fill(uint8_t* px, int n) const {
-        if (a256 >= 256) {
-            uint32_t word;
-            std::memcpy(&word, c8, 4);
-            for (int i = 0; i < n; ++i) std::memcpy(px + i * 4, &word, 4);
-            return;
-        }
-        for (int i = 0; i < n; ++i) Rasterizer::BlendBytes(px + i * 4, c8, a256);
-    }
+    // A whole span at once.
+    void Fill(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, a256, n); }
+    bool Solid() const { return a256 > 128; }
 };
 
 // Colour per vertex (attrs 2..5) times a constant, and an optional texture at attrs 0..1.
