@@ -61,7 +61,7 @@ public:
         T* found = nullptr;
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (auto* t = ComponentCast<T>(c.get())) {
                     found = t;
                     break;
                 }
@@ -78,7 +78,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then children depth first.
