@@ -11,6 +11,9 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -21,7 +24,11 @@ struct Base : Component {};
 struct Derived : Base {};
 struct Other : Component {};
 
-class CacheStaleness : public testsupport::EngineTest {};
+class CacheStaleness : public testsupport::EngineTest {
+  public:
+    void Frames(int n) { StepFrames(n); }
+    void Seconds(double s) { StepSeconds(s); }
+};
 
 TEST_F(CacheStaleness, ComponentLookupsFollowAddsAndDestroys) {
     struct Case {
@@ -167,6 +174,67 @@ TEST_F(CacheStaleness, CollidersMovedByTheirTransformBetweenQueries) {
         Collider2D* hit = Physics2D::OverlapPoint(k.hitAt);
         EXPECT_TRUE(hit && hit->gameObject() == box);
         Destroy(holder);
+        StepFrames(1);
+    }
+}
+
+TEST_F(CacheStaleness, RectanglesFollowTheirParentsAndLayouts) {
+    struct Case {
+        const char* name;
+        // parent 400 x 200 and other 100 x 50 at the root; child stretched over parent with a 10 px inset.
+        std::function<void(CacheStaleness&, RectTransform* parent, RectTransform* other, RectTransform* child)> change;
+        Vector2 childSize;
+    };
+    const Case cases[] = {
+        {"unchanged", [](CacheStaleness&, RectTransform*, RectTransform*, RectTransform*) {}, {380, 180}},
+        {"parent resized by a tween",
+         [](CacheStaleness& t, RectTransform* p, RectTransform*, RectTransform*) {
+             Tween::SizeDelta(p, {200, 100}, 0.1f);
+             t.Seconds(0.2);
+         },
+         {180, 80}},
+        {"reparented under another rectangle",
+         [](CacheStaleness&, RectTransform*, RectTransform* o, RectTransform* c) {
+             c->transform()->SetParent(o->transform(), false);
+         },
+         {80, 30}},
+        {"grandparent stretches the parent",
+         [](CacheStaleness&, RectTransform* p, RectTransform* o, RectTransform*) {
+             p->transform()->SetParent(o->transform(), false);
+             (void)p->rect();
+             p->Stretch();
+         },
+         {80, 30}},
+        {"parent's anchors moved apart", [](CacheStaleness&, RectTransform* p, RectTransform*,
+                                            RectTransform*) { p->SetAnchors({0, 0}, {0, 0}); },
+         {380, 180}},
+        {"sized by a layout group",
+         [](CacheStaleness& t, RectTransform* p, RectTransform*, RectTransform*) {
+             auto* row = RectTransform::Create("row");
+             row->SetSizeDelta({600, 300});
+             auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+             layout->childControlWidth = layout->childControlHeight = true;
+             layout->childForceExpandWidth = layout->childForceExpandHeight = true;
+             p->transform()->SetParent(row->transform(), false);
+             t.Frames(2);
+         },
+         {580, 280}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* parent = RectTransform::Create("parent");
+        parent->SetSizeDelta({400, 200});
+        auto* other = RectTransform::Create("other");
+        other->SetSizeDelta({100, 50});
+        auto* child = RectTransform::Create("child", parent);
+        child->Stretch();
+        child->SetOffsetMin({10, 10});
+        child->SetOffsetMax({-10, -10});
+        (void)child->rect();  // remembered before the change
+        k.change(*this, parent, other, child);
+        EXPECT_NEAR(child->rect().width, k.childSize.x, 1e-3f);
+        EXPECT_NEAR(child->rect().height, k.childSize.y, 1e-3f);
+        for (GameObject* g : scene().RootObjects()) Destroy(g);
         StepFrames(1);
     }
 }
