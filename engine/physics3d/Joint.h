@@ -34,7 +34,11 @@ class Joint : public Component {
     void OnDisable() override;
     void OnMarkedDestroyed() override;
 
-    detail::JointRec* rec_ = nullptr;  // engine-internal
+  private:
+    friend class Physics3DWorld;
+    friend class Rigidbody;
+    friend class Collider;
+    detail::JointRec* rec_ = nullptr;
 };
 
 }  // namespace engine

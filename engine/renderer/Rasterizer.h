@@ -323,19 +323,25 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             z += zdx;
             iw += wdx;
             for (int k = 0; k < NA; ++k) aw[k] += adx[k];
-            if constexpr (requires { sh.TakeRun(x, row, 0); }) {
-                // Pixels the shader vouches for as solid inside go as one span.
-                if (!zbuf) {
-                    int run = sh.TakeRun(x, row, xe - x);
-                    if (run > 0) {
-                        sh.FillRun(pixels + (rowBase + x + 1) * 4, run);
-                        for (int j = 0; j < run; ++j) {
-                            z += zdx;
-                            iw += wdx;
-                            for (int k = 0; k < NA; ++k) aw[k] += adx[k];
+            if constexpr (requires(bool& f) { sh.TakeRun(x, row, 0, f); }) {
+                // Pixels the shader vouches for, deep inside (one colour) or far outside (nothing).
+                bool fill = false;
+                int run = sh.TakeRun(x, row, xe - x, fill);
+                if (run > 0) {
+                    if (fill && !zbuf) sh.FillRun(pixels + (rowBase + x + 1) * 4, run);
+                    for (int j = 1; j <= run; ++j) {
+                        if (fill && zbuf) {
+                            float* zp = zbuf + rowBase + x + j;
+                            if (z <= *zp && z >= 0.f && z <= 1.f) {
+                                sh.FillRun(pixels + (rowBase + x + j) * 4, 1);
+                                if (depth == DepthMode::TestWrite && sh.RunSolid()) *zp = z;
+                            }
                         }
-                        x += run;
+                        z += zdx;
+                        iw += wdx;
+                        for (int k = 0; k < NA; ++k) aw[k] += adx[k];
                     }
+                    x += run;
                 }
             }
         }
