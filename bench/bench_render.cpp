@@ -3,9 +3,13 @@
 // real screens of the game: the home screen once it opened (BM_RenderScreen/HOME)
 // and every registered toy in play (BM_RenderScreen/<ID>, a second after it
 // opened under the scripted finger). Goals: every real screen in at most 4 ms,
-// the busy scene in at most 8 ms.
+// the busy scene in at most 8 ms. With TOYBOX_BENCH_FRAMES=/some/folder each
+// frame drawn is also written there (<name>.png and the raw RGBA bytes,
+// <name>.rgba), so two builds' frames can be compared byte by byte.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "MainSceneRig.h"
@@ -53,6 +57,16 @@ UIText* Label(Component* parent, const std::string& text, int size) {
     t->fontSize = size;
     t->alignment = TextAnchor::MiddleCenter;
     return t;
+}
+
+void KeepFrame(const SoftwareRenderer& renderer, const std::string& name) {
+    const char* dir = std::getenv("TOYBOX_BENCH_FRAMES");
+    if (!dir || !*dir) return;
+    const FrameBuffer& fb = renderer.frame();
+    fb.WritePng(std::string(dir) + "/" + name + ".png");
+    std::ofstream raw(std::string(dir) + "/" + name + ".rgba", std::ios::binary);
+    raw.write(reinterpret_cast<const char*>(fb.data()),
+              static_cast<std::streamsize>(fb.width()) * fb.height() * 4);
 }
 
 void BuildBusyScene() {
@@ -123,6 +137,7 @@ void BM_RenderBusyScene(benchmark::State& state) {
     SoftwareRenderer renderer;
     renderer.Render();  // glyphs and art made once
     for (auto _ : state) benchmark::DoNotOptimize(renderer.Render().data());
+    KeepFrame(renderer, "BUSY");
     state.counters["sprites"] = renderer.stats().sprites;
     state.counters["triangles"] = renderer.stats().triangles;
     state.counters["particles"] = renderer.stats().particles;
@@ -141,6 +156,7 @@ void BM_RenderScreen(benchmark::State& state, const std::string& id) {
     SoftwareRenderer renderer;
     renderer.Render();
     for (auto _ : state) benchmark::DoNotOptimize(renderer.Render().data());
+    KeepFrame(renderer, id.empty() ? "HOME" : id);
     state.counters["sprites"] = renderer.stats().sprites;
     state.counters["triangles"] = renderer.stats().triangles;
     state.counters["ui"] = renderer.stats().uiGraphics;
