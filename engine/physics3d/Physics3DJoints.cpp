@@ -40,6 +40,8 @@ void Physics3DWorld::Impl::StepJoints(float dt) {
             ApplySpring(*spring, *a, b, dt);
         else if (dynamic_cast<FixedJoint*>(jt) && !j.constraint)
             MakeFixed(j);
+        else if (auto* hinge = dynamic_cast<HingeJoint*>(jt))
+            StepHinge(*hinge, j, world, dt);
     }
 }
 

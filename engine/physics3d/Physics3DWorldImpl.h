@@ -20,6 +20,7 @@
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/Collision.h"
 #include "engine/physics3d/FixedJoint.h"
+#include "engine/physics3d/HingeJoint.h"
 #include "engine/physics3d/Physics3DInternal.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/SpringJoint.h"
