@@ -33,7 +33,7 @@ void BM_FrameStep(benchmark::State& state) {
     for (auto _ : state) eng.Step(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * objects);
 }
-BENCHMARK(BM_FrameStep)->RangeMultiplier(2)->Range(250, 4000);
+BENCHMARK(BM_FrameStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000);
 
 }  // namespace
 

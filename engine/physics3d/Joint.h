@@ -34,7 +34,8 @@ class Joint : public Component {
     void OnDisable() override;
     void OnMarkedDestroyed() override;
 
-  private:
+  protected:
+    // The world's record of this joint (joint types read their constraint through it).
     friend class Physics3DWorld;
     friend class Rigidbody;
     friend class Collider;
