@@ -30,6 +30,7 @@
 #include "game/toys/LiaDa/Scene.h"
 #include "game/toys/NemRac/Scene.h"
 #include "game/toys/Bupbe/Scene.h"
+#include "game/toys/Casau/Scene.h"
 
 namespace game {
 
@@ -89,6 +90,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("LIADA", "LiaDa", &BuildLiaDa);
     Register("NEMRAC", "NemRac", &BuildNemRac);
     Register("BUPBE", "Bupbe", &BuildBupbe);
+    Register("CASAU", "Casau", &BuildCasau);
 }
 
 void ToyRegistry::Clear() {
