@@ -31,6 +31,7 @@
 #include "game/toys/NemRac/Scene.h"
 #include "game/toys/Bupbe/Scene.h"
 #include "game/toys/Casau/Scene.h"
+#include "game/toys/MukBang/Scene.h"
 
 namespace game {
 
@@ -91,6 +92,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("NEMRAC", "NemRac", &BuildNemRac);
     Register("BUPBE", "Bupbe", &BuildBupbe);
     Register("CASAU", "Casau", &BuildCasau);
+    Register("MUKBANG", "MukBang", &BuildMukBang);
 }
 
 void ToyRegistry::Clear() {
