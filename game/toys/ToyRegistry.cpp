@@ -34,6 +34,9 @@
 #include "game/toys/LatCoc/Scene.h"
 #include "game/toys/LiaDa/Scene.h"
 #include "game/toys/NemRac/Scene.h"
+#include "game/toys/Bupbe/Scene.h"
+#include "game/toys/Casau/Scene.h"
+#include "game/toys/MukBang/Scene.h"
 
 namespace game {
 
@@ -97,6 +100,9 @@ void ToyRegistry::RegisterCatalogue() {
     Register("LATCOC", "LatCoc", &BuildLatCoc);
     Register("LIADA", "LiaDa", &BuildLiaDa);
     Register("NEMRAC", "NemRac", &BuildNemRac);
+    Register("BUPBE", "Bupbe", &BuildBupbe);
+    Register("CASAU", "Casau", &BuildCasau);
+    Register("MUKBANG", "MukBang", &BuildMukBang);
 }
 
 void ToyRegistry::Clear() {
