@@ -18,10 +18,10 @@
 #include "game/shell/HovantaController.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/MainSceneFixture.h"
-#include "support/Storm.h"
+#include "game/storm/Storm.h"
 
 using namespace engine;
-using testsupport::Storm;
+using game::Storm;
 
 namespace {
 

@@ -22,7 +22,7 @@ class Scene;
 class ScriptedInputSource;
 }  // namespace engine
 
-namespace testsupport {
+namespace game {
 
 class Storm {
   public:
@@ -52,6 +52,7 @@ class Storm {
     struct Result {
         std::vector<std::string> problems;  // empty: the toy held
         int openedDirectly = 0;             // visits the shell could not open (opened by id instead)
+        int reopened = 0;                   // times the toy was opened again after a back press
         int actions = 0;
         std::string Describe() const;  // toy, seed, replay command and the problems
         std::string toy;
@@ -81,7 +82,8 @@ class Storm {
     void Seconds(double s);
     bool Until(bool (*done)(), double seconds);
     bool OpenToy(Result& result);
-    void StormToy(double seconds);
+    // False when the toy could not be reopened after a back press (the problem is in result).
+    bool StormToy(Result& result, double seconds);
     void OneAction();
     bool GoHome(bool midGesture);
     void CloseHomeOffers();
@@ -107,4 +109,4 @@ class Storm {
     int actions_ = 0;
 };
 
-}  // namespace testsupport
+}  // namespace game

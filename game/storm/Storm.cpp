@@ -1,4 +1,4 @@
-#include "support/Storm.h"
+#include "game/storm/Storm.h"
 
 #include "game/shell/FeatureBannerControl.h"
 
@@ -42,10 +42,8 @@
 #include "game/shell/ToyItem.h"
 
 using namespace engine;
-using game::Controller;
-using game::HovantaController;
 
-namespace testsupport {
+namespace game {
 
 namespace {
 
@@ -116,6 +114,25 @@ int Bodies3D() {
     return world ? world->bodyCount() : 0;
 }
 
+// A service (ads, analytics, data, sound, haptics) runs timed work on its own clock, such
+// as the ad layer's retry after a rewarded video found no ad: that is not the toy's. The
+// shell's two screens, the canvases and the toy are not services.
+bool ServiceObject(GameObject* root) {
+    return root && !root->GetComponent<Controller>() && !root->GetComponent<HovantaController>() &&
+           !root->GetComponentInChildren<Canvas>(true);
+}
+
+// Delayed calls and coroutines of the services.
+void ServiceWork(Scene& scene, int& timers, int& coroutines) {
+    timers = coroutines = 0;
+    for (GameObject* root : scene.RootObjects())
+        if (ServiceObject(root))
+            for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+                timers += scene.TimerCount(c);
+                coroutines += scene.CoroutineCount(c);
+            }
+}
+
 constexpr KeyCode kKeys[] = {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::LeftArrow,
                              KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::Menu, KeyCode::A};
 
@@ -184,8 +201,10 @@ Storm::HomeState Storm::CaptureHome(Engine& engine) {
     HomeState s;
     Scene& scene = engine.scene();
     s.objects = scene.ObjectCount();
-    s.coroutines = scene.CoroutineCount();
-    s.timers = scene.TimerCount();
+    int serviceTimers = 0, serviceCoroutines = 0;
+    ServiceWork(scene, serviceTimers, serviceCoroutines);
+    s.coroutines = scene.CoroutineCount() - serviceCoroutines;
+    s.timers = scene.TimerCount() - serviceTimers;
     s.tweens = Tween::TotalActiveTweens();
     s.bodies2d = Bodies2D();
     s.bodies3d = Bodies3D();
@@ -263,7 +282,11 @@ Storm::Result Storm::Run() {
             break;
         }
         ScriptRewardedVideos();
-        StormToy(options_.seconds);
+        if (!StormToy(result, options_.seconds)) {
+            for (std::size_t i = problemsBefore; i < result.problems.size(); ++i)
+                result.problems[i] = when + ": " + result.problems[i];
+            break;
+        }
         Check(result, when + ", after the storm", false);
         ClosePopupIfDone(true);
         if (!GoHome(Below(2) == 0)) {
@@ -288,6 +311,7 @@ Storm::Result Storm::Run() {
 std::string Storm::Owners() {
     std::string out;
     for (GameObject* root : engine_.scene().RootObjects())
+        if (!ServiceObject(root))
         for (Component* c : root->GetComponentsInChildren<Component>(true)) {
             const int timers = engine_.scene().TimerCount(c), coroutines = engine_.scene().CoroutineCount(c);
             if (timers || coroutines)
@@ -408,9 +432,29 @@ std::vector<Vector2> Storm::Targets() {
     return out;
 }
 
-void Storm::StormToy(double seconds) {
+bool Storm::StormToy(Result& result, double seconds) {
     const double end = Time::unscaledTime + seconds;
-    while (Time::unscaledTime < end && !engine_.quitRequested() && ToyOpen()) {
+    bool ok = true;
+    while (Time::unscaledTime < end && !engine_.quitRequested()) {
+        if (!ToyOpen()) {
+            // The storm pressed back (the button or the key): the visit goes on once the
+            // toy is open again, so a visit lasts the time asked for.
+            ClosePopupIfDone(true);
+            for (int f = 0; f < 5; ++f) input_->FingerUp(f);
+            if (!Until(AtHome, 20)) {
+                result.problems.push_back("the home screen did not come back after a back press");
+                ok = false;
+                break;
+            }
+            ++result.reopened;
+            CloseHomeOffers();
+            if (!OpenToy(result)) {
+                result.problems.push_back("the toy did not open again after a back press");
+                ok = false;
+                break;
+            }
+            continue;
+        }
         OneAction();
         ++actions_;
         ClosePopupIfDone(false);
@@ -419,6 +463,7 @@ void Storm::StormToy(double seconds) {
     // No finger stays down into the next part.
     for (int f = 0; f < 5; ++f) input_->FingerUp(f);
     Frames(1);
+    return ok;
 }
 
 void Storm::OneAction() {
@@ -530,6 +575,7 @@ void Storm::ClosePopupIfDone(bool force) {
 }
 
 bool Storm::GoHome(bool midGesture) {
+    if (!ToyOpen()) return Until(AtHome, 20);  // the storm's last action left the toy
     // Sometimes the player leaves with a finger still on the toy.
     if (midGesture) {
         input_->FingerDown(1, RandomPoint());
@@ -568,4 +614,4 @@ void Storm::Check(Result& result, const std::string& when, bool home) {
     }
 }
 
-}  // namespace testsupport
+}  // namespace game
