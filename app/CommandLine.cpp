@@ -6,8 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -34,8 +34,8 @@ std::string Lower(std::string s) {
 }  // namespace
 
 CLI::Validator Between(double low, double high, bool lowOpen) {
-    const std::string range =
-        lowOpen ? "more than " + Number(low) + " and at most " + Number(high) : "from " + Number(low) + " to " + Number(high);
+    const std::string range = lowOpen ? "more than " + Number(low) + " and at most " + Number(high)
+                                      : "from " + Number(low) + " to " + Number(high);
     return CLI::Validator(
         [=](std::string& input) -> std::string {
             double v = 0;

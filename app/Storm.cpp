@@ -1,15 +1,14 @@
 #include "app/Storm.h"
 
-#include "app/CommandLine.h"
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/scenes/MainScene.h"
-#include "game/toys/ToyRegistry.h"
 #include "game/storm/Storm.h"
+#include "game/toys/ToyRegistry.h"
 
 namespace game {
 
@@ -39,8 +38,7 @@ int RunStormCommand(const StormCommand& command) {
     }
     BuildMainScene();
     game::Storm storm(eng, log,
-                             {.toy = id, .seconds = command.seconds, .seed = command.seed,
-                              .visits = command.visits});
+                      {.toy = id, .seconds = command.seconds, .seed = command.seed, .visits = command.visits});
     const game::Storm::Result result = storm.Run();
     eng.Quit();
     std::printf("toybox storm: %s %s: %d actions, %d times reopened after a back press, %d visits opened by id\n",

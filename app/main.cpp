@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
     }
     const fs::path sims = simulatorsPath.empty() ? app::ConfigFile("simulators.json") : fs::path(simulatorsPath);
     if (!engine::sdk::Simulators::LoadAndApply(sims.string())) {
-        if (!simulatorsPath.empty())
-            return Refuse("--simulators " + simulatorsPath + " can't be read or is not valid");
+        if (!simulatorsPath.empty()) return Refuse("--simulators " + simulatorsPath + " can't be read or is not valid");
         engine::Debug::LogWarning("Simulator settings could not be read; SDK defaults apply");
     }
     // A storm stores nothing of the player's: a fresh folder of its own unless one is named.

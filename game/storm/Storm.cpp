@@ -1,7 +1,5 @@
 #include "game/storm/Storm.h"
 
-#include "game/shell/FeatureBannerControl.h"
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -34,12 +32,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/shell/Controller.h"
-#include "game/toolkit/AudioController.h"
 #include "game/shell/FakeLoadingController.h"
+#include "game/shell/FeatureBannerControl.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/PopupRandomToy.h"
 #include "game/shell/TabToyPanel.h"
 #include "game/shell/ToyItem.h"
+#include "game/toolkit/AudioController.h"
 
 using namespace engine;
 
@@ -101,7 +100,8 @@ bool ScreenCentre(const RectTransform* rect, Vector2& out) {
 }
 
 bool OnScreen(const Vector2& p) {
-    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::width) && p.y <= static_cast<float>(Screen::height);
+    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::width) &&
+           p.y <= static_cast<float>(Screen::height);
 }
 
 int Bodies2D() {
@@ -133,8 +133,9 @@ void ServiceWork(Scene& scene, int& timers, int& coroutines) {
             }
 }
 
-constexpr KeyCode kKeys[] = {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::LeftArrow,
-                             KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::Menu, KeyCode::A};
+constexpr KeyCode kKeys[] = {KeyCode::Escape,    KeyCode::Space,      KeyCode::Return,
+                             KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
+                             KeyCode::DownArrow, KeyCode::Menu,       KeyCode::A};
 
 }  // namespace
 
@@ -312,12 +313,12 @@ std::string Storm::Owners() {
     std::string out;
     for (GameObject* root : engine_.scene().RootObjects())
         if (!ServiceObject(root))
-        for (Component* c : root->GetComponentsInChildren<Component>(true)) {
-            const int timers = engine_.scene().TimerCount(c), coroutines = engine_.scene().CoroutineCount(c);
-            if (timers || coroutines)
-                out += c->gameObject()->name + " (" + std::to_string(timers) + " calls, " + std::to_string(coroutines) +
-                       " coroutines) ";
-        }
+            for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+                const int timers = engine_.scene().TimerCount(c), coroutines = engine_.scene().CoroutineCount(c);
+                if (timers || coroutines)
+                    out += c->gameObject()->name + " (" + std::to_string(timers) + " calls, " +
+                           std::to_string(coroutines) + " coroutines) ";
+            }
     return out;
 }
 
@@ -582,7 +583,8 @@ bool Storm::GoHome(bool midGesture) {
         Frames(2);
     }
     auto* controller = Controller::Instance();
-    auto* back = controller && controller->opzioni ? controller->opzioni->GetComponentInChildren<Button>(true) : nullptr;
+    auto* back =
+        controller && controller->opzioni ? controller->opzioni->GetComponentInChildren<Button>(true) : nullptr;
     if (!back) return false;
     back->onClick.Invoke();
     const bool home = Until(AtHome, 20);
@@ -609,7 +611,9 @@ void Storm::Check(Result& result, const std::string& when, bool home) {
             if (r) {
                 if (left++ < 5) names += (names.empty() ? "" : ", ") + r->name;
             }
-        if (left) result.problems.push_back(when + ": " + std::to_string(left) + " objects of the toy remain (" + names + ")");
+        if (left)
+            result.problems.push_back(when + ": " + std::to_string(left) + " objects of the toy remain (" + names +
+                                      ")");
         toyObjects_.clear();
     }
 }

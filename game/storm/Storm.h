@@ -25,7 +25,7 @@ class ScriptedInputSource;
 namespace game {
 
 class Storm {
-  public:
+public:
     struct Options {
         std::string toy;
         double seconds = 3;  // of storm per visit
@@ -77,7 +77,7 @@ class Storm {
     // "path: what" for every object with a NaN or infinite position, rotation or scale.
     static std::vector<std::string> NonFiniteTransforms(engine::Scene& scene);
 
-  private:
+private:
     void Frames(int n);
     void Seconds(double s);
     bool Until(bool (*done)(), double seconds);

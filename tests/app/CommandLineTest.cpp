@@ -28,7 +28,7 @@ struct AppRun {
 // A scratch root with a home, a data home and a temporary folder of its own, so the
 // child can't reach the player's folders and whatever it leaves behind shows.
 class CommandLine : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->name());
@@ -95,7 +95,7 @@ struct Case {
     const char* name;
     // Makes what the case needs under root/work; gives the arguments.
     std::function<std::vector<std::string>(const fs::path& work)> setUp;
-    const char* message;  // part of what the app says
+    const char* message;      // part of what the app says
     bool skipAsRoot = false;  // root reads and writes past permissions
 };
 
@@ -131,73 +131,78 @@ std::vector<std::string> Headless(std::vector<std::string> more) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCommandLine,
-    ::testing::Values(
-        Case{"DataDirIsAFile",
-             [](const fs::path& w) {
-                 Write(w / "file", "x");
-                 return Headless({"--data-dir", (w / "file").string()});
-             },
-             "can't be used: it is not a folder"},
-        Case{"DataDirCantBeMade",
-             [](const fs::path& w) {
-                 Write(w / "file", "x");
-                 return Headless({"--data-dir", (w / "file" / "data").string()});
-             },
-             "can't be used: it can't be made"},
-        Case{"DataDirReadOnly",
-             [](const fs::path& w) {
-                 // Root writes into any folder of its own: /proc takes no new file even from root.
-                 if (Root()) return Headless({"--data-dir", "/proc"});
-                 fs::create_directories(w / "locked");
-                 fs::permissions(w / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-                 return Headless({"--data-dir", (w / "locked").string()});
-             },
-             "can't be used: no file can be written in it"},
-        Case{"SettingsMissing", [](const fs::path& w) { return Headless({"--settings", (w / "none.json").string()}); },
-             "--settings"},
-        Case{"SettingsUnreadable",
-             [](const fs::path& w) {
-                 Write(w / "settings.json", "{}");
-                 fs::permissions(w / "settings.json", fs::perms::none);
-                 return Headless({"--settings", (w / "settings.json").string()});
-             },
-             "can't be read", true},
-        Case{"SettingsIsAFolder",
-             [](const fs::path& w) {
-                 fs::create_directories(w / "settings.json");
-                 return Headless({"--settings", (w / "settings.json").string()});
-             },
-             "can't be read"},
-        Case{"SettingsBadJson",
-             [](const fs::path& w) {
-                 Write(w / "settings.json", "{\"max\": ");
-                 return Headless({"--settings", (w / "settings.json").string()});
-             },
-             "is not valid"},
-        Case{"SettingsNotAnObject",
-             [](const fs::path& w) {
-                 Write(w / "settings.json", "[1, 2]");
-                 return Headless({"--settings", (w / "settings.json").string()});
-             },
-             "is not valid"},
-        Case{"SimulatorsBadJson",
-             [](const fs::path& w) {
-                 Write(w / "sims.json", "{\"seed\": true}");
-                 return Headless({"--simulators", (w / "sims.json").string()});
-             },
-             "--simulators"},
-        Case{"SecondsNegative", [](const fs::path&) { return std::vector<std::string>{"--headless", "--seconds", "-5"}; },
-             "must be from 0 to 86400"},
-        Case{"StormSecondsZero",
-             [](const fs::path&) {
-                 return std::vector<std::string>{"storm", "--toy", "SPIN", "--seconds", "0"};
-             },
-             "must be more than 0 and at most 86400"},
-        Case{"StormUnknownToy",
-             [](const fs::path&) {
-                 return std::vector<std::string>{"storm", "--toy", "NOSUCHTOY", "--seconds", "1"};
-             },
-             "no toy NOSUCHTOY"}),
+    ::testing::Values(Case{"DataDirIsAFile",
+                           [](const fs::path& w) {
+                               Write(w / "file", "x");
+                               return Headless({"--data-dir", (w / "file").string()});
+                           },
+                           "can't be used: it is not a folder"},
+                      Case{"DataDirCantBeMade",
+                           [](const fs::path& w) {
+                               Write(w / "file", "x");
+                               return Headless({"--data-dir", (w / "file" / "data").string()});
+                           },
+                           "can't be used: it can't be made"},
+                      Case{"DataDirReadOnly",
+                           [](const fs::path& w) {
+                               // Root writes into any folder of its own: /proc takes no new file even from root.
+                               if (Root()) return Headless({"--data-dir", "/proc"});
+                               fs::create_directories(w / "locked");
+                               fs::permissions(w / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+                               return Headless({"--data-dir", (w / "locked").string()});
+                           },
+                           "can't be used: no file can be written in it"},
+                      Case{"SettingsMissing",
+                           [](const fs::path& w) {
+                               return Headless({"--settings", (w / "none.json").string()});
+                           },
+                           "--settings"},
+                      Case{"SettingsUnreadable",
+                           [](const fs::path& w) {
+                               Write(w / "settings.json", "{}");
+                               fs::permissions(w / "settings.json", fs::perms::none);
+                               return Headless({"--settings", (w / "settings.json").string()});
+                           },
+                           "can't be read", true},
+                      Case{"SettingsIsAFolder",
+                           [](const fs::path& w) {
+                               fs::create_directories(w / "settings.json");
+                               return Headless({"--settings", (w / "settings.json").string()});
+                           },
+                           "can't be read"},
+                      Case{"SettingsBadJson",
+                           [](const fs::path& w) {
+                               Write(w / "settings.json", "{\"max\": ");
+                               return Headless({"--settings", (w / "settings.json").string()});
+                           },
+                           "is not valid"},
+                      Case{"SettingsNotAnObject",
+                           [](const fs::path& w) {
+                               Write(w / "settings.json", "[1, 2]");
+                               return Headless({"--settings", (w / "settings.json").string()});
+                           },
+                           "is not valid"},
+                      Case{"SimulatorsBadJson",
+                           [](const fs::path& w) {
+                               Write(w / "sims.json", "{\"seed\": true}");
+                               return Headless({"--simulators", (w / "sims.json").string()});
+                           },
+                           "--simulators"},
+                      Case{"SecondsNegative",
+                           [](const fs::path&) {
+                               return std::vector<std::string>{"--headless", "--seconds", "-5"};
+                           },
+                           "must be from 0 to 86400"},
+                      Case{"StormSecondsZero",
+                           [](const fs::path&) {
+                               return std::vector<std::string>{"storm", "--toy", "SPIN", "--seconds", "0"};
+                           },
+                           "must be more than 0 and at most 86400"},
+                      Case{"StormUnknownToy",
+                           [](const fs::path&) {
+                               return std::vector<std::string>{"storm", "--toy", "NOSUCHTOY", "--seconds", "1"};
+                           },
+                           "no toy NOSUCHTOY"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A storm without --data-dir works in a folder of its own, removed after: the player's
@@ -212,7 +217,8 @@ TEST_F(CommandLine, StormLeavesTheDefaultDataFolderUntouched) {
     EXPECT_TRUE(fs::is_empty(root / "tmp")) << "the storm's own folder was left behind";
 
     const fs::path named = root / "work" / "storm-data";
-    const AppRun inNamed = App({"storm", "--toy", "Spin", "--seconds", "1", "--visits", "1", "--data-dir", named.string()});
+    const AppRun inNamed =
+        App({"storm", "--toy", "Spin", "--seconds", "1", "--visits", "1", "--data-dir", named.string()});
     EXPECT_EQ(inNamed.code, 0) << inNamed.output;
     EXPECT_TRUE(fs::exists(named / "data.dat")) << "a named folder is the storm's to keep";
     EXPECT_TRUE(fs::is_empty(root / "xdg"));

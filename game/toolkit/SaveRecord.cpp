@@ -1,11 +1,18 @@
-// The save file's text, apart from the controller that stores it, so the file's reader
-// builds on its own (the fuzz targets link it without the shell).
+// The save record's text and clock, apart from the controller that stores it and the
+// toolkit's scene helpers, so the save file's reader builds on its own (the fuzz
+// targets link it without the shell).
 #include "engine/Json.h"
+#include "engine/WallClock.h"
 #include "game/toolkit/DataController.h"
+#include "game/toolkit/ToolHelper.h"
 #include "game/toolkit/Utf16.h"
 #include "game/toolkit/Utils.h"
 
 namespace game {
+
+double ToolHelper::ConvertToUnixTimeNow() {
+    return engine::WallClock::NowSeconds();
+}
 
 std::string Utils::XOROperator(std::string_view input, std::string_view key) {
     if (key.empty()) return std::string(input);
