@@ -22,7 +22,9 @@ namespace app {
 
 namespace {
 
+// Whole numbers in full (100000, not 1e+05).
 std::string Number(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     return engine::Text(v);
 }
 
@@ -43,7 +45,7 @@ CLI::Validator Between(double low, double high, bool lowOpen) {
             if (v < low || v > high || (lowOpen && v == low)) return "must be " + range + " (got " + input + ")";
             return {};
         },
-        "NUMBER " + range, "Between");
+        range, "Between");
 }
 
 std::string CatalogueId(const std::string& id) {

@@ -16,9 +16,11 @@ CLI::App* AddStormCommand(CLI::App& app, StormCommand& command) {
     CLI::App* storm = app.add_subcommand("storm", "A seeded storm of input on one toy, then home and back again");
     storm->add_option("--toy", command.toy, "Toy id of the catalogue, in any letter case")->required();
     storm->add_option("--seconds", command.seconds, "Simulated seconds of storm per visit")
+        ->capture_default_str()
         ->check(app::Between(0, 86400, true));
-    storm->add_option("--seed", command.seed, "Seed of the storm (a failing test prints it)");
+    storm->add_option("--seed", command.seed, "Seed of the storm (a failing test prints it)")->capture_default_str();
     storm->add_option("--visits", command.visits, "Times the toy is opened, stormed and left")
+        ->capture_default_str()
         ->check(app::Between(1, 100000));
     // The app's own options (--data-dir, --settings ...) may follow the subcommand too.
     storm->fallthrough();

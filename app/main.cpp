@@ -39,6 +39,7 @@ int Refuse(const std::string& what) {
 
 int main(int argc, char** argv) {
     CLI::App app{"toybox: a collection of small touch, tilt and physics toys"};
+    app.set_version_flag("--version", TOYBOX_VERSION);
     bool headless = false;
     double seconds = 2;
     uint64_t seed = 0;
