@@ -18,6 +18,7 @@
 #include "game/toys/XucXac/Scene.h"
 #include "game/toys/BanTien/Scene.h"
 #include "game/toys/XepDa/Scene.h"
+#include "game/toys/DapDa/Scene.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("XUCXAC", "XucXac", &BuildXucXac);
     Register("BANTIEN", "BanTien", &BuildBanTien);
     Register("XEPDA", "XepDa", &BuildXepDa);
+    Register("DAPDA", "DapDa", &BuildDapDa);
 }
 
 void ToyRegistry::Clear() {
