@@ -19,6 +19,7 @@
 #include "game/toys/BanTien/Scene.h"
 #include "game/toys/XepDa/Scene.h"
 #include "game/toys/DapDa/Scene.h"
+#include "game/toys/PhiTieu/Scene.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BANTIEN", "BanTien", &BuildBanTien);
     Register("XEPDA", "XepDa", &BuildXepDa);
     Register("DAPDA", "DapDa", &BuildDapDa);
+    Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
 }
 
 void ToyRegistry::Clear() {

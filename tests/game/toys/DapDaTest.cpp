@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/fx/Haptics.h"
 #include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/Controller.h"
@@ -32,6 +34,20 @@ using namespace engine;
 using namespace game;
 
 namespace {
+
+// Where an object's meshes show through the toy's own camera (the frame helper's own
+// pick is the shell's camera, which draws every layer).
+testsupport::FrameRect AreaIn(const testsupport::FrameCheck& frames, const GameObject* go, const Camera* cam) {
+    testsupport::FrameRect out{};
+    for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
+        const testsupport::FrameRect a = frames.AreaOf(r, cam);
+        if (a.empty()) continue;
+        out = out.empty() ? a
+                          : testsupport::FrameRect{std::min(out.x0, a.x0), std::min(out.y0, a.y0),
+                                                   std::max(out.x1, a.x1), std::max(out.y1, a.y1)};
+    }
+    return out;
+}
 
 class DapDaTest : public testsupport::MainSceneTest {
 protected:
@@ -274,7 +290,7 @@ TEST_F(DapDaTest, TheRenderedFrameShowsTheRockBreakingAndThePrize) {
     Open();
     testsupport::FrameCheck frames;
     const auto whole = frames.Render("whole");
-    const testsupport::FrameRect rockArea = frames.AreaOf(ctrl->rockSp.get());
+    const testsupport::FrameRect rockArea = AreaIn(frames, ctrl->rockSp.get(), Rock()->cam.get());
     ASSERT_FALSE(rockArea.empty());
     Rock()->minAmountDrop = 12;
     Rock()->maxAmountDrop = 13;
@@ -288,7 +304,7 @@ TEST_F(DapDaTest, TheRenderedFrameShowsTheRockBreakingAndThePrize) {
     TapRock();
     StepSeconds(0.5);
     const auto won = frames.Render("won");
-    const testsupport::FrameRect prizeArea = frames.AreaOf(ctrl->itemSpawn.get());
+    const testsupport::FrameRect prizeArea = AreaIn(frames, ctrl->itemSpawn.get(), Rock()->cam.get());
     ASSERT_FALSE(prizeArea.empty());
     EXPECT_GT(testsupport::CompareRegion(broken, won, prizeArea).changedShare, 0.3);
     EXPECT_GT(testsupport::CompareRegion(broken, won, frames.AreaOf(ctrl->btnReset->gameObject())).changedShare, 0.3);
