@@ -20,6 +20,7 @@
 #include "game/toys/XepDa/Scene.h"
 #include "game/toys/DapDa/Scene.h"
 #include "game/toys/PhiTieu/Scene.h"
+#include "game/toys/ChatCu/Scene.h"
 
 namespace game {
 
@@ -69,6 +70,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("XEPDA", "XepDa", &BuildXepDa);
     Register("DAPDA", "DapDa", &BuildDapDa);
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
+    Register("CHATCU", "ChatCu", &BuildChatCu);
 }
 
 void ToyRegistry::Clear() {
