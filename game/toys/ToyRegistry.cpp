@@ -18,6 +18,17 @@
 #include "game/toys/XucXac/Scene.h"
 #include "game/toys/BanTien/Scene.h"
 #include "game/toys/XepDa/Scene.h"
+#include "game/toys/DVD/Scene.h"
+#include "game/toys/ChuongGio/Scene.h"
+#include "game/toys/DapLua/Scene.h"
+#include "game/toys/CSui/Scene.h"
+#include "game/toys/PopCorn/Scene.h"
+#include "game/toys/PENALTY/Scene.h"
+#include "game/toys/NEMCOC/Scene.h"
+#include "game/toys/NapChai/Scene.h"
+#include "game/toys/LatCoc/Scene.h"
+#include "game/toys/LiaDa/Scene.h"
+#include "game/toys/NemRac/Scene.h"
 #include "game/toys/DapDa/Scene.h"
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
@@ -68,6 +79,17 @@ void ToyRegistry::RegisterCatalogue() {
     Register("XUCXAC", "XucXac", &BuildXucXac);
     Register("BANTIEN", "BanTien", &BuildBanTien);
     Register("XEPDA", "XepDa", &BuildXepDa);
+    Register("DVD", "DVD", &BuildDVD);
+    Register("CHUONGGIO", "ChuongGio", &BuildChuongGio);
+    Register("DAPLUA", "DapLua", &BuildDapLua);
+    Register("CSUI", "CSui", &BuildCSui);
+    Register("POPCORN", "PopCorn", &BuildPopCorn);
+    Register("PENALTY", "PENALTY", &BuildPENALTY);
+    Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
+    Register("NAPCHAI", "NapChai", &BuildNapChai);
+    Register("LATCOC", "LatCoc", &BuildLatCoc);
+    Register("LIADA", "LiaDa", &BuildLiaDa);
+    Register("NEMRAC", "NemRac", &BuildNemRac);
     Register("DAPDA", "DapDa", &BuildDapDa);
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
