@@ -37,6 +37,9 @@
 #include "game/toys/Bupbe/Scene.h"
 #include "game/toys/Casau/Scene.h"
 #include "game/toys/MukBang/Scene.h"
+#include "game/toys/DapDa/Scene.h"
+#include "game/toys/PhiTieu/Scene.h"
+#include "game/toys/ChatCu/Scene.h"
 
 namespace game {
 
@@ -103,6 +106,9 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BUPBE", "Bupbe", &BuildBupbe);
     Register("CASAU", "Casau", &BuildCasau);
     Register("MUKBANG", "MukBang", &BuildMukBang);
+    Register("DAPDA", "DapDa", &BuildDapDa);
+    Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
+    Register("CHATCU", "ChatCu", &BuildChatCu);
 }
 
 void ToyRegistry::Clear() {
