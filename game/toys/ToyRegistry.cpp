@@ -23,6 +23,7 @@
 #include "game/toys/DapLua/Scene.h"
 #include "game/toys/CSui/Scene.h"
 #include "game/toys/PopCorn/Scene.h"
+#include "game/toys/NhacCu/Scene.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAPLUA", "DapLua", &BuildDapLua);
     Register("CSUI", "CSui", &BuildCSui);
     Register("POPCORN", "PopCorn", &BuildPopCorn);
+    Register("NHACCU", "NhacCu", &BuildNhacCu);
 }
 
 void ToyRegistry::Clear() {
