@@ -24,6 +24,7 @@
 #include "game/toys/CSui/Scene.h"
 #include "game/toys/PopCorn/Scene.h"
 #include "game/toys/NhacCu/Scene.h"
+#include "game/toys/BongBong/Scene.h"
 
 namespace game {
 
@@ -77,6 +78,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CSUI", "CSui", &BuildCSui);
     Register("POPCORN", "PopCorn", &BuildPopCorn);
     Register("NHACCU", "NhacCu", &BuildNhacCu);
+    Register("BONGBONG", "BongBong", &BuildBongBong);
 }
 
 void ToyRegistry::Clear() {
