@@ -25,6 +25,7 @@
 #include "game/toys/PopCorn/Scene.h"
 #include "game/toys/NhacCu/Scene.h"
 #include "game/toys/BongBong/Scene.h"
+#include "game/toys/BanhRang/Scene.h"
 
 namespace game {
 
@@ -79,6 +80,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("POPCORN", "PopCorn", &BuildPopCorn);
     Register("NHACCU", "NhacCu", &BuildNhacCu);
     Register("BONGBONG", "BongBong", &BuildBongBong);
+    Register("BANHRANG", "BanhRang", &BuildBanhRang);
 }
 
 void ToyRegistry::Clear() {
