@@ -26,6 +26,7 @@
 #include "game/toys/NhacCu/Scene.h"
 #include "game/toys/BongBong/Scene.h"
 #include "game/toys/BanhRang/Scene.h"
+#include "game/toys/OngNuoc/Scene.h"
 
 namespace game {
 
@@ -81,6 +82,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("NHACCU", "NhacCu", &BuildNhacCu);
     Register("BONGBONG", "BongBong", &BuildBongBong);
     Register("BANHRANG", "BanhRang", &BuildBanhRang);
+    Register("ONGNUOC", "OngNuoc", &BuildOngNuoc);
 }
 
 void ToyRegistry::Clear() {
