@@ -27,6 +27,7 @@
 #include "game/toys/BongBong/Scene.h"
 #include "game/toys/BanhRang/Scene.h"
 #include "game/toys/OngNuoc/Scene.h"
+#include "game/toys/CanhHoa/Scene.h"
 
 namespace game {
 
@@ -83,6 +84,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BONGBONG", "BongBong", &BuildBongBong);
     Register("BANHRANG", "BanhRang", &BuildBanhRang);
     Register("ONGNUOC", "OngNuoc", &BuildOngNuoc);
+    Register("CANHHOA", "CanhHoa", &BuildCanhHoa);
 }
 
 void ToyRegistry::Clear() {
