@@ -28,6 +28,12 @@
 #include "game/toys/BanhRang/Scene.h"
 #include "game/toys/OngNuoc/Scene.h"
 #include "game/toys/CanhHoa/Scene.h"
+#include "game/toys/PENALTY/Scene.h"
+#include "game/toys/NEMCOC/Scene.h"
+#include "game/toys/NapChai/Scene.h"
+#include "game/toys/LatCoc/Scene.h"
+#include "game/toys/LiaDa/Scene.h"
+#include "game/toys/NemRac/Scene.h"
 
 namespace game {
 
@@ -85,6 +91,12 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BANHRANG", "BanhRang", &BuildBanhRang);
     Register("ONGNUOC", "OngNuoc", &BuildOngNuoc);
     Register("CANHHOA", "CanhHoa", &BuildCanhHoa);
+    Register("PENALTY", "PENALTY", &BuildPENALTY);
+    Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
+    Register("NAPCHAI", "NapChai", &BuildNapChai);
+    Register("LATCOC", "LatCoc", &BuildLatCoc);
+    Register("LIADA", "LiaDa", &BuildLiaDa);
+    Register("NEMRAC", "NemRac", &BuildNemRac);
 }
 
 void ToyRegistry::Clear() {
