@@ -28,6 +28,7 @@
 #include "game/toys/BanhRang/Scene.h"
 #include "game/toys/OngNuoc/Scene.h"
 #include "game/toys/CanhHoa/Scene.h"
+#include "game/toys/LaSen/Scene.h"
 #include "game/toys/PENALTY/Scene.h"
 #include "game/toys/NEMCOC/Scene.h"
 #include "game/toys/NapChai/Scene.h"
@@ -91,6 +92,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BANHRANG", "BanhRang", &BuildBanhRang);
     Register("ONGNUOC", "OngNuoc", &BuildOngNuoc);
     Register("CANHHOA", "CanhHoa", &BuildCanhHoa);
+    Register("LASEN", "LaSen", &BuildLaSen);
     Register("PENALTY", "PENALTY", &BuildPENALTY);
     Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
     Register("NAPCHAI", "NapChai", &BuildNapChai);
