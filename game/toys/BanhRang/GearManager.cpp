@@ -70,8 +70,8 @@ void GearManager::ButtonNext() {
     const int gears = shown->childCount();
     for (int c = 0; c < gears; ++c) {
         if (c + 1 >= static_cast<int>(ingranaggi.size())) {
-            engine::Debug::LogWarningf("GearManager: set ", index, " has ", gears, " gears for ",
-                                       ingranaggi.size() - 1, " slots; the rest stay still");
+            engine::Debug::LogWarningf("GearManager: set ", index, " has ", gears, " gears for ", ingranaggi.size() - 1,
+                                       " slots; the rest stay still");
             break;
         }
         ingranaggi[c + 1] = shown->GetChild(c);

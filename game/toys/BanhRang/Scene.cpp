@@ -41,10 +41,8 @@ constexpr int kSlots = 4;  // gears after the drive gear
 // gears turn the other way, faster as they get smaller.
 const std::array<float, kSlots> kRadii = {0.6f, 0.85f, 0.45f, 0.7f};
 // The sets: the direction (degrees from +x) from each gear to the next along the chain.
-const std::array<std::array<float, kSlots>, 4> kChains = {{{{35, 90, 150, 100}},
-                                                           {{145, 90, 30, 80}},
-                                                           {{-30, 60, 110, 160}},
-                                                           {{210, 100, 40, 95}}}};
+const std::array<std::array<float, kSlots>, 4> kChains = {
+    {{{35, 90, 150, 100}}, {{145, 90, 30, 80}}, {{-30, 60, 110, 160}}, {{210, 100, 40, 95}}}};
 const std::array<std::array<const char*, kSlots>, 4> kColours = {
     {{{"star_orange", "star_yellow", "star_red", "star_lime"}},
      {{"star_sky", "star_blue", "star_teal", "star_purple"}},

@@ -107,8 +107,9 @@ GameObject* BuildBongBong() {
 
     // Bubbles: light bodies that float up slowly, each dissolving on its own
     auto dissolve = Material::Create(std::string(kShaderDissolve));
-    const std::vector<std::shared_ptr<AudioClip>> pops = {AudioClip::Create("BongBong_Pop0", 0.25f, 1200), AudioClip::Create("BongBong_Pop1", 0.25f, 1450),
-                 AudioClip::Create("BongBong_Pop2", 0.25f, 1000)};
+    const std::vector<std::shared_ptr<AudioClip>> pops = {AudioClip::Create("BongBong_Pop0", 0.25f, 1200),
+                                                          AudioClip::Create("BongBong_Pop1", 0.25f, 1450),
+                                                          AudioClip::Create("BongBong_Pop2", 0.25f, 1000)};
     for (size_t i = 0; i < kBubbles.size(); ++i) {
         const BubbleShape& shape = kBubbles[i];
         auto* bubble = GameObject::Create("Bubble" + std::to_string(i), root->transform());

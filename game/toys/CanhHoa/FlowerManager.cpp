@@ -53,7 +53,8 @@ void FlowerManager::ResetPetal() {
             body->SetVelocity({0, 0});
             body->SetAngularVelocity(0);
         }
-        if (auto* sprite = p->GetComponent<SpriteRenderer>()) sprite->sortingOrder = Random::Range(0.f, 1.f) < 0.5f ? 2 : 1;
+        if (auto* sprite = p->GetComponent<SpriteRenderer>())
+            sprite->sortingOrder = Random::Range(0.f, 1.f) < 0.5f ? 2 : 1;
         if (containerPetali) p->transform()->SetParent(containerPetali->transform(), true);
     }
     PetalMove();

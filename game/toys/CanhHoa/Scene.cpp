@@ -41,8 +41,8 @@ struct Look {
     const char* petals[2];
     const char* heart;
 };
-const std::array<Look, 2> kLooks = {{{{"rounded_pink", "rounded_magenta"}, "circle_yellow"},
-                                     {{"rounded_white", "rounded_sky"}, "circle_orange"}}};
+const std::array<Look, 2> kLooks = {
+    {{{"rounded_pink", "rounded_magenta"}, "circle_yellow"}, {{"rounded_white", "rounded_sky"}, "circle_orange"}}};
 
 SpriteRenderer* AddPicture(GameObject* go, const std::string& art, Vector2 size, int order) {
     auto* sprite = go->AddComponent<SpriteRenderer>();

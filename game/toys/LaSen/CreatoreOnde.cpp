@@ -19,7 +19,7 @@ void CreatoreOnde::Awake() {
     } else {
         for (int i = 0; i < numeroPool; ++i) {
             GameObject* ripple = engine::Instantiate(prefabOnda.get(), transform()->position(), Quaternion(1, 0, 0, 0),
-                                             parent ? parent.get() : nullptr);
+                                                     parent ? parent.get() : nullptr);
             if (!ripple) continue;
             ripple->SetActive(false);
             poolOnde.emplace_back(ripple);

@@ -41,9 +41,11 @@ void Lotus::OnBecameInvisible() {
     gameObject()->SetActive(false);
     // A delayed call of the pad's own: it still runs while the pad is inactive.
     CancelInvoke();
-    Invoke([self = Ref<Lotus>(this)] {
-        if (self) self->Nasci();
-    }, kRespawnSeconds);
+    Invoke(
+        [self = Ref<Lotus>(this)] {
+            if (self) self->Nasci();
+        },
+        kRespawnSeconds);
 }
 
 void Lotus::Nasci() {

@@ -13,9 +13,10 @@ void RiflessoAcqua::Start() {
 
 void RiflessoAcqua::Slide() {
     transform()->SetPosition(posIniziale);
-    slide_ = engine::Tween::Move(transform(), posFinale, velocita).OnComplete([self = engine::Ref<RiflessoAcqua>(this)] {
-        if (self) self->Slide();
-    });
+    slide_ =
+        engine::Tween::Move(transform(), posFinale, velocita).OnComplete([self = engine::Ref<RiflessoAcqua>(this)] {
+            if (self) self->Slide();
+        });
 }
 
 }  // namespace game

@@ -31,8 +31,10 @@ void ValveRotation::Update() {
     if (Input::touchCount() == 1 && isMove) {
         const Touch touch = Input::GetTouch(0);
         const Vector3 at{touch.position.x, touch.position.y, 0};
-        if (touch.phase == TouchPhase::Began) startPos = at;
-        else if (touch.phase == TouchPhase::Moved) Turn(a, at);
+        if (touch.phase == TouchPhase::Began)
+            startPos = at;
+        else if (touch.phase == TouchPhase::Moved)
+            Turn(a, at);
     }
     // Past either stop before the clamp: the handle is pushed against it.
     if (a < kClosed || a > kOpen) ShellCalls::Vibrate();
@@ -55,8 +57,10 @@ void ValveRotation::Turn(float& a, const Vector3& at) {
     }
     direction = at;
     if (tut) tut->SetActive(false);
-    if (startPos.y > direction.y) a += kDegreesPerSecond * Time::deltaTime;
-    else if (startPos.y < direction.y) a -= kDegreesPerSecond * Time::deltaTime;
+    if (startPos.y > direction.y)
+        a += kDegreesPerSecond * Time::deltaTime;
+    else if (startPos.y < direction.y)
+        a -= kDegreesPerSecond * Time::deltaTime;
 }
 
 }  // namespace game

@@ -12,10 +12,10 @@
 #include "engine/fx/Haptics.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Button.h"
-#include "game/shell/ToyItem.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/FeatureBannerControl.h"
 #include "game/shell/HovantaController.h"
+#include "game/shell/ToyItem.h"
 #include "game/toolkit/AudioController.h"
 #include "game/toys/BanhRang/GearManager.h"
 #include "game/toys/BanhRang/Scene.h"
@@ -199,8 +199,9 @@ TEST_F(BanhRangTest, ExtraGearsAndMissingRatiosAreSkippedWithALog) {
     SetCrank(45);
     StepFrames(2);
     EXPECT_EQ(ErrorCount(), 0);
-    EXPECT_NEAR(std::fabs(Mathf::DeltaAngle(gm()->ingranaggi[2]->eulerAngles().z, 360 - gm()->angolo * gm()->damping[2])),
-                0, 0.1f);
+    EXPECT_NEAR(
+        std::fabs(Mathf::DeltaAngle(gm()->ingranaggi[2]->eulerAngles().z, 360 - gm()->angolo * gm()->damping[2])), 0,
+        0.1f);
 }
 
 TEST_F(BanhRangTest, LeavingMidTurnLeavesNothingBehind) {

@@ -182,7 +182,8 @@ TEST_F(BongBongTest, ARestingFingerPopsOnlyWhenItMovesAndTwoFingersPopTwo) {
 
     Mark();
     const At a = On(1), b = On(4);
-    input->Stroke(2, [&](int index, float) { return index == 0 ? a : b; }, 0.05);
+    input->Stroke(
+        2, [&](int index, float) { return index == 0 ? a : b; }, 0.05);
     EXPECT_TRUE(Dissolving(B(1)));
     EXPECT_TRUE(Dissolving(B(4)));
     EXPECT_EQ(PopsSince(), 2);

@@ -136,7 +136,8 @@ TEST_F(CanhHoaTest, TearingAPetalOnceAndTwoAtOnce) {
     EXPECT_EQ(TicksSince(), 1);
 
     const At a = Tip(4), b = Tip(11);
-    input->Stroke(2, [&](int index, float) { return index == 0 ? a : b; }, 0.05);
+    input->Stroke(
+        2, [&](int index, float) { return index == 0 ? a : b; }, 0.05);
     EXPECT_TRUE(Torn(4));
     EXPECT_TRUE(Torn(11));
     EXPECT_EQ(shown()->torn, 3);

@@ -57,9 +57,8 @@ protected:
     }
     std::vector<MusicalInstrumentButton*> Bars() const {
         auto bars = FindObjectsOfType<MusicalInstrumentButton>();
-        std::sort(bars.begin(), bars.end(), [](auto* a, auto* b) {
-            return a->transform()->position().x < b->transform()->position().x;
-        });
+        std::sort(bars.begin(), bars.end(),
+                  [](auto* a, auto* b) { return a->transform()->position().x < b->transform()->position().x; });
         return bars;
     }
     At Bar(int i, float dy = 0) const { return World(Bars()[i]->transform()->position() + Vector3(0, dy, 0)); }
@@ -134,7 +133,7 @@ TEST_F(NhacCuTest, ASlideOverTheRowPlaysEachBarOnEntry) {
     Mark();
     input->Drag({Bar(0), Bar(4), Bar(3)}, 0.8);
     EXPECT_EQ(NoteNames(), (std::vector<std::string>{"NhacCu_Bar0", "NhacCu_Bar1", "NhacCu_Bar2", "NhacCu_Bar3",
-                                                    "NhacCu_Bar4", "NhacCu_Bar3"}));
+                                                     "NhacCu_Bar4", "NhacCu_Bar3"}));
     EXPECT_EQ(Pulses(), 6);
     EXPECT_EQ(TicksSince(), 6);
 }

@@ -105,7 +105,9 @@ TEST_F(OngNuocTest, OpensClosedAndSilentWithTheHintAndTheFirstHandle) {
     EXPECT_TRUE(valve()->audios->GetComponent<AudioSource>()->isPlaying());
     EXPECT_TRUE(valve()->tut->activeSelf());
     EXPECT_EQ(valve()->gameObject()->GetComponent<SpriteRenderer>()->sprite, controller()->sprites[0]);
-    auto frame = [&](int i) { return controller()->items[i]->transform()->GetChild(1)->gameObject()->GetComponent<Image>(); };
+    auto frame = [&](int i) {
+        return controller()->items[i]->transform()->GetChild(1)->gameObject()->GetComponent<Image>();
+    };
     EXPECT_EQ(frame(0)->color, Color(1, 1, 1, 1));
     for (int i = 1; i < 4; ++i) EXPECT_EQ(frame(i)->color, Color(1, 0, 0, 1));
     StepSeconds(1);
