@@ -28,6 +28,12 @@
 #include "game/toys/GIAVI/Scene.h"
 #include "game/toys/TienTri/Scene.h"
 #include "game/toys/NuocChanh/Scene.h"
+#include "game/toys/NhacCu/Scene.h"
+#include "game/toys/BongBong/Scene.h"
+#include "game/toys/BanhRang/Scene.h"
+#include "game/toys/OngNuoc/Scene.h"
+#include "game/toys/CanhHoa/Scene.h"
+#include "game/toys/LaSen/Scene.h"
 #include "game/toys/PENALTY/Scene.h"
 #include "game/toys/NEMCOC/Scene.h"
 #include "game/toys/NapChai/Scene.h"
@@ -97,6 +103,12 @@ void ToyRegistry::RegisterCatalogue() {
     Register("GIAVI", "GIAVI", &BuildGIAVI);
     Register("TIENTRI", "TienTri", &BuildTienTri);
     Register("NUOCCHANH", "NuocChanh", &BuildNuocChanh);
+    Register("NHACCU", "NhacCu", &BuildNhacCu);
+    Register("BONGBONG", "BongBong", &BuildBongBong);
+    Register("BANHRANG", "BanhRang", &BuildBanhRang);
+    Register("ONGNUOC", "OngNuoc", &BuildOngNuoc);
+    Register("CANHHOA", "CanhHoa", &BuildCanhHoa);
+    Register("LASEN", "LaSen", &BuildLaSen);
     Register("PENALTY", "PENALTY", &BuildPENALTY);
     Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
     Register("NAPCHAI", "NapChai", &BuildNapChai);
