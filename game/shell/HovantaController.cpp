@@ -260,6 +260,7 @@ void HovantaController::Status(const std::string& text) {
 void HovantaController::SetGameStart(const std::string& id) {
     nameToySelect = id;
     isGamePause = false;
+    isReturningHome = false;
     countFQuota = 0;
     countIntQuota = 0;
     isQuota = false;
@@ -267,6 +268,7 @@ void HovantaController::SetGameStart(const std::string& id) {
 }
 
 void HovantaController::BackMenuFromToy() {
+    isReturningHome = true;
     isGamePause = false;
     Show(PopUpContinueToyVideo, false);
     auto* controller = Controller::Instance();
@@ -301,6 +303,11 @@ void HovantaController::BackMenuFromToy() {
 
 void HovantaController::BackMenu() {
     nameToySelect = kMenu;
+    // The home screen starts with no toy popup up and nothing paused, whatever the toy
+    // reported on its way out.
+    isReturningHome = true;
+    isGamePause = false;
+    Show(PopUpContinueToyVideo, false);
     for (auto* canvas : engine::FindObjectsOfType<FindCamCanvas>()) canvas->SetEnabled(true);
     engine::QualitySettings::SetQualityLevel(5, true);
     if (auto* controller = Controller::Instance()) controller->CreaScena(kMenu);
@@ -351,7 +358,12 @@ std::string HovantaController::GetRandomGameAndToy() {
     return id;
 }
 
+bool HovantaController::ToyCanOpenPopup() const {
+    return !isReturningHome && nameToySelect != kMenu;
+}
+
 void HovantaController::CloseMissingToy() {
+    isReturningHome = true;
     isGamePause = false;
     Show(PopUpContinueToyVideo, false);
     if (auto* controller = Controller::Instance()) controller->countHome += 1;
@@ -445,6 +457,7 @@ void HovantaController::CheckContinuePopupBuyCount() {
 }
 
 void HovantaController::ShowPopupContinue() {
+    if (!ToyCanOpenPopup()) return;
     Show(PopUpContinueToyVideo, true);
     isGamePause = true;
     const std::string adsName = "continue" + nameToySelect;

@@ -45,6 +45,9 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     // The running toy and the return home.
     std::string nameToySelect;  // the running toy id; "MENU" is the home screen
     bool isGamePause = false;   // the global pause of the running toy
+    // The back button was pressed: the toy still runs behind the fake loading screen, but
+    // its reports open no popup and set no pause any more. Cleared at the next toy start.
+    bool isReturningHome = false;
     bool isFavourite = false;   // the FAVOURITE tab is shown
     int BackCount = 0;          // returns home, paces the delayed offers
     float countFQuota = 0;      // continue popup: seconds counted
@@ -119,6 +122,8 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     void CheckContinuePopupBuyTime(float timeR);
     void CheckContinuePopupBuyCount();
     void ShowPopupContinue();
+    // False once the return home has begun or at home: a toy's late report opens nothing.
+    bool ToyCanOpenPopup() const;
     void OnContinueReward();
 
     // Fortune cookies.

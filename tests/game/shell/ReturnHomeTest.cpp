@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -15,6 +17,7 @@
 #include "game/shell/FindCamCanvas.h"
 #include "game/shell/FirebaseController.h"
 #include "game/shell/HovantaController.h"
+#include "game/shell/ModelOfferControl.h"
 #include "game/shell/PopupRandomToy.h"
 #include "game/shell/TabToyPanel.h"
 #include "support/MainSceneFixture.h"
@@ -108,6 +111,49 @@ TEST_F(ReturnHome, BackPutsTheAppBackAsTheHomeScreenWants) {
     // Zeroed at the switch, behind the loading screen that stays 0.5 s longer.
     EXPECT_LT(home()->featureBannerControl->timeSwipe, 0.5f + 2 * testsupport::kFrame);
     EXPECT_EQ(controller()->countHome, 1);
+}
+
+// Once the back button is pressed the toy runs on behind the fake loading screen; what it
+// reports then opens nothing, and home starts unpaused with no toy popup up.
+TEST_F(ReturnHome, ReportsAfterTheBackButtonOpenNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(ModelOfferControl*, const ModelOfferControl::LockIcons&)> report;  // while the toy lives
+    };
+    const std::vector<Case> cases = {
+        {"continue by turns", [](auto*, auto&) { HovantaController::Instance()->CheckContinuePopupBuyCount(); }},
+        {"continue by time", [](auto*, auto&) { HovantaController::Instance()->CheckContinuePopupBuyTime(1); }},
+        {"item offer by actions",
+         [](ModelOfferControl* offer, auto& locks) { offer->CheckModelOfferBuyCount(locks, nullptr, nullptr); }},
+        {"item offer by time",
+         [](ModelOfferControl* offer, auto& locks) { offer->CheckModelOfferBuyTime(locks, nullptr, nullptr, 0); }},
+    };
+    BootToHome();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenToyFromCell("BIA"));
+        GameObject* toy = controller()->scenaAttiva.get();
+        Ref<ModelOfferControl> offer(toy->AddComponent<ModelOfferControl>());
+        auto* panel = GameObject::Create("OfferPanel", toy->transform());
+        panel->SetActive(false);
+        offer->offerPanel = panel;
+        ModelOfferControl::LockIcons locks = {GameObject::Create("Lock", toy->transform())};
+        StepFrames(2);
+        const int shown = CountEvent("ads_showed", "continueBIA") + CountEvent("ads_showed", "modelOfferBIA");
+        ClickBack();
+        int reports = 0;
+        while (!AtHome() && reports < 600) {
+            if (offer) c.report(offer.get(), locks);
+            ++reports;
+            StepFrames(1);
+        }
+        ASSERT_TRUE(AtHome());
+        EXPECT_GT(reports, 10);
+        StepSeconds(1);
+        EXPECT_FALSE(home()->isGamePause);
+        EXPECT_FALSE(home()->PopUpContinueToyVideo->activeSelf());
+        EXPECT_EQ(CountEvent("ads_showed", "continueBIA") + CountEvent("ads_showed", "modelOfferBIA"), shown);
+    }
 }
 
 // A new toy start clears what the previous toy left set.
