@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/toolkit/AudioController.h"
-#include "game/toys/BIA/TalvecFramework.h"
+#include "game/toolkit/TalvecFramework.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/toys/BIA/TalvecFramework.h"
+#include "game/toolkit/TalvecFramework.h"
 
 #include <cmath>
 
