@@ -434,10 +434,9 @@ void MaxMediationController::OnAdRevenuePaidEvent(const std::string&, const AdIn
     adRevenue.SetAdRevenueUnit(impressionData.AdUnitIdentifier);
     adRevenue.SetAdRevenuePlacement(impressionData.Placement);
     engine::sdk::Adjust::TrackAdRevenue(adRevenue);
-    // The unit id is a setting: masked in the log.
-    Debug::Log(engine::sdk::SdkSecrets::Redact(engine::Cat(
-        "Send AdRevenue Adjust and Firebase: Revenue: ", revenue, ", AdNetwork: ", impressionData.NetworkName,
-        ", AdUnit: ", impressionData.AdUnitIdentifier, ", AdFormat: ", impressionData.AdFormat)));
+    // Ad-unit ids ship in every build, so the line names the unit; keys and tokens never reach it.
+    Debug::Logf("Send AdRevenue Adjust and Firebase: Revenue: ", revenue, ", AdNetwork: ", impressionData.NetworkName,
+                ", AdUnit: ", impressionData.AdUnitIdentifier, ", AdFormat: ", impressionData.AdFormat);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/AnimationClip.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ads/AdmobAdsController.h"
 #include "game/ads/AdmobBannerBigSize.h"
+#include "game/ads/AppConfig.h"
 #include "game/ads/AppOpenAdController.h"
 #include "game/ads/CheckShowMrec.h"
 #include "game/ads/GDPRController.h"
@@ -47,6 +49,7 @@
 #include "game/shell/FirebaseController.h"
 #include "game/shell/HideBigBannerWhenDisable.h"
 #include "game/shell/HovantaController.h"
+#include "game/shell/PopUpCrackEnjoy.h"
 #include "game/shell/PopupRandomToy.h"
 #include "game/shell/TabToyPanel.h"
 #include "game/shell/ToyContaner.h"
@@ -68,6 +71,7 @@ namespace {
 constexpr float kWidth = 1080;
 constexpr float kHeight = 1920;
 constexpr float kRowHeight = 330;
+const Color kInk{0.3f, 0.18f, 0.1f, 1};  // texts on the cream popup panels
 
 std::shared_ptr<Sprite> Art(const std::string& name) {
     return ArtCatalogue::Get(name);
@@ -127,7 +131,7 @@ RectTransform* Popup(const std::string& name, Component* parent, Vector2 panelSi
     dim->color = {1, 1, 1, 0.6f};
     auto* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0}, panelSize);
     AddImage(panel, "panel_cream");
-    Label("Title", panel, title, 56, {0.5f, 1}, {0, -80});
+    Label("Title", panel, title, 56, {0.5f, 1}, {0, -80})->color = kInk;
     root->gameObject()->SetActive(false);
     return panel;
 }
@@ -330,10 +334,26 @@ void AddMrec(RectTransform* panel) {
     mrec->valueAds = mrec->valueStart + kPanelUp;
 }
 
+// The cookie: a golden half-moon with a lighter fold; cracked, its two halves part.
+void BuildCookie(RectTransform* panel, Vector2 pos, bool cracked) {
+    auto* cookie = Box("Cookie", panel, {0.5f, 0.5f}, pos, {300, 220});
+    const float apart = cracked ? 70.f : 0.f;
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.f : 1.f;
+        auto* half = Box(side == 0 ? "Left" : "Right", cookie, {0.5f, 0.5f}, {sign * (60 + apart), 0}, {150, 180});
+        AddImage(half, "circle_gold", false);
+        half->transform()->SetLocalEulerAngles({0, 0, cracked ? -sign * 20.f : 0.f});
+        AddImage(Box("Fold", half, {0.5f, 0.5f}, {-sign * 30, -10}, {70, 110}), "circle_yellow", false);
+    }
+    if (cracked) AddImage(Box("Paper", cookie, {0.5f, 0.5f}, {0, -10}, {220, 50}), "rect_white", false);
+}
+
 }  // namespace
 
 void BuildMainScene() {
     AddBuiltInRecords();
+    // A missing or repeated ad unit is told once, before anything asks for it.
+    AppConfig::CheckSettings();
     BuildScope build;
 
     // Camera
@@ -384,6 +404,7 @@ void BuildMainScene() {
 
     auto* soundObject = GameObject::Create("SoundManager");
     auto* sound = soundObject->AddComponent<SoundManager>();
+    soundObject->AddComponent<RegisteredSingletonInit>();
     for (int i = 0; i < 3; ++i) {
         auto* channel = GameObject::Create("Channel" + std::to_string(i), soundObject->transform());
         auto* source = channel->AddComponent<AudioSource>();
@@ -506,18 +527,31 @@ void BuildMainScene() {
     BindHide(AddButton("BtnClose", randomPanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}),
              randomToy->popup.get());
 
-    // Fortune cookies: the offer and the crack popup (the video and the crack belong to the cookies)
+    // Fortune cookies: the offer, whose open button plays the video, and the crack popup
     auto* fortunePanel = Popup("PopUpFortuneCookies", popupCanvas, {800, 900}, "FORTUNE COOKIE");
+    BuildCookie(fortunePanel, {0, 80}, false);
+    Label("Message", fortunePanel, "Watch a video to crack today's cookie", 40, {0.5f, 0.5f}, {0, -160},
+          {700, 120})->color = kInk;
     Button* openCookie = AddButton("BtnOpen", fortunePanel, "rounded_gold", "OPEN", {0.5f, 0}, {0, 110}, {420, 130});
     auto* videoIcon = AddImage(Box("IconVideo", openCookie, {0, 0.5f}, {60, 0}, {70, 70}), "triangle_white", false);
+    Bind(openCookie, homeRef, &HovantaController::OnClickShowVideoFortuneCookies);
     Bind(AddButton("BtnClose", fortunePanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}), homeRef,
          &HovantaController::OnClickCloseFortuneCookies);
     AddMrec(fortunePanel);
     auto* crackPanel = Popup("PopUpCrackEnjoy", popupCanvas, {800, 900}, "YOUR FORTUNE");
-    UIText* fortuneText = Label("Message", crackPanel, "", 44, {0.5f, 0.5f}, {0, 40}, {700, 300});
+    BuildCookie(crackPanel, {0, 170}, true);
+    UIText* fortuneText = Label("Message", crackPanel, "", 44, {0.5f, 0.5f}, {0, -100}, {700, 260});
+    fortuneText->color = kInk;
     GameObject* crackPopup = crackPanel->transform()->parent()->gameObject();
-    BindHide(AddButton("BtnEnjoy", crackPanel, "rounded_green", "ENJOY", {0.5f, 0}, {0, 110}, {420, 130}), crackPopup);
-    BindHide(AddButton("BtnClose", crackPanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}), crackPopup);
+    Button* enjoy = AddButton("BtnEnjoy", crackPanel, "rounded_green", "ENJOY", {0.5f, 0}, {0, 110}, {420, 130});
+    Button* crackClose = AddButton("BtnClose", crackPanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90});
+    BindHide(enjoy, crackPopup);
+    BindHide(crackClose, crackPopup);
+    auto* crack = crackPopup->AddComponent<PopUpCrackEnjoy>();
+    crack->btnEnjoy = enjoy->gameObject();
+    crack->btnClose = crackClose->gameObject();
+    crack->openCookiesClip = AnimationClip::Create("OpenCookies", 1.0f);
+    crack->CrackClip = AudioClip::Create("Crack", 0.3f, 880);
 
     // Toy overlay, above the popups so the back button always leads home
     Canvas* overlayCanvas = AddCanvas("OverlayCanvas", 15);

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Settings.h"
+#include "game/toolkit/Singleton.h"
+#include "game/toolkit/SoundManager.h"
+#include "support/MainSceneFixture.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class MainSceneServices : public testsupport::MainSceneTest {
+  protected:
+    // The shipped settings with one change.
+    void LoadSettings(const std::function<void(Json&)>& change) {
+        std::string text;
+        ASSERT_TRUE(Files::ReadAllText(std::filesystem::path(TOYBOX_SOURCE_DIR) / "config" / "settings.json", text));
+        Json json = Json::parse(text);
+        change(json);
+        ASSERT_TRUE(Settings::LoadText(json.dump(), "test settings"));
+    }
+};
+
+TEST_F(MainSceneServices, TheChannelSoundPlayerIsTheScenesOwn) {
+    BootToHome();
+    SoundManager* registered = SoundManager::Instance();
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(Singleton<SoundManager>::Instance(), registered);
+    EXPECT_EQ(registered->canali.size(), 3u);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+// Ad settings are checked once at start-up; a key read every frame is told about once.
+TEST_F(MainSceneServices, BadAdSettingsAreToldOnce) {
+    LoadSettings([](Json& json) {
+        json["max"].erase("mrecId");
+        json["max"]["bannerId"] = json["max"]["rewardedId"];
+    });
+    BootToHome();
+    StepSeconds(20);
+    EXPECT_EQ(log.Count("Ad setting missing: max.mrecId"), 1);
+    EXPECT_EQ(log.Count("Ad setting repeats another mediation unit: max.bannerId"), 1);
+    EXPECT_EQ(log.Count("Settings: missing \"max.mrecId\""), 1);
+}
+
+TEST_F(MainSceneServices, TheShippedSettingsPassTheCheck) {
+    BootToHome();
+    EXPECT_FALSE(log.ContainsSubstring("Ad setting"));
+    EXPECT_FALSE(log.ContainsSubstring("Settings: missing"));
+}
+
+}  // namespace
+
+namespace {
+
+// The revenue line names the ad unit (no secret: every build carries it); keys and tokens stay out.
+TEST_F(MainSceneServices, TheRevenueLineNamesTheAdUnit) {
+    BootToHome();
+    ASSERT_TRUE(StepUntil([this] { return log.ContainsSubstring("AdFormat: BANNER"); }, 30));
+    EXPECT_TRUE(log.ContainsSubstring(", AdUnit: " + Settings::GetString("max.bannerId") + ", AdFormat: BANNER"));
+    EXPECT_FALSE(log.ContainsSubstring("AdUnit: ***"));
+    EXPECT_FALSE(log.ContainsSubstring(Settings::GetString("max.sdkKey")));
+    EXPECT_FALSE(log.ContainsSubstring(Settings::GetString("adjust.appToken")));
+}
+
+}  // namespace
