@@ -435,8 +435,11 @@ void HovantaController::ResetItemSkinReward() {
     if (ids.empty())
         if (auto* remote = FirebaseController::Instance())
             for (const ToyData& toy : remote->toyDatas) ids.push_back(toy.id);
+    // Only keys that exist: a missing key already reads as locked, so a large remote
+    // catalogue never grows the preferences.
     for (const auto& id : ids)
-        for (int i = 0; i < kResetItemCount; ++i) PlayerPrefs::SetInt(ItemKey(id, "", i), 0);
+        for (int i = 0; i < kResetItemCount; ++i)
+            if (const std::string key = ItemKey(id, "", i); PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 0);
     if (auto* data = DataController::Instance()) data->SetNewDayReward();
 }
 

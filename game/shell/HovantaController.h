@@ -114,8 +114,9 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     // Item-unlock memory.
     void SetItemSkinReward(int idToy, const std::string& modeCount);
     bool GetItemSkinReward(int idToy, const std::string& modeCount);
-    // The daily reset: 0 under toy id + index for every catalogue toy and index 0..99
-    // (keys with a mode text are kept), then the next reset at the coming midnight.
+    // The daily reset: 0 under toy id + index for every catalogue toy and index 0..99 where
+    // such a key exists (keys with a mode text are kept), then the next reset at the coming
+    // midnight.
     void ResetItemSkinReward();
 
     // Continue popup.
