@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Settings.h"
+#include "engine/sdk/FirebaseSimulator.h"
 #include "game/toolkit/Singleton.h"
 #include "game/toolkit/SoundManager.h"
 #include "support/MainSceneFixture.h"
@@ -68,6 +69,19 @@ TEST_F(MainSceneServices, TheRevenueLineNamesTheAdUnit) {
     EXPECT_FALSE(log.ContainsSubstring("AdUnit: ***"));
     EXPECT_FALSE(log.ContainsSubstring(Settings::GetString("max.sdkKey")));
     EXPECT_FALSE(log.ContainsSubstring(Settings::GetString("adjust.appToken")));
+}
+
+}  // namespace
+
+namespace {
+
+// An empty remote catalogue doesn't empty the home screen.
+TEST_F(MainSceneServices, AnEmptyRemoteCatalogueKeepsTheHomeScreensToys) {
+    engine::sdk::FirebaseSimulator::SetServerValue("Game_ID", "[]");
+    BootToHome();
+    EXPECT_TRUE(log.ContainsSubstring("Remote Game_ID rejected: the catalogue is empty"));
+    ASSERT_NE(Cell("BIA"), nullptr);
+    EXPECT_TRUE(OpenToyFromCell("BIA"));
 }
 
 }  // namespace
