@@ -3,13 +3,21 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Settings.h"
 #include "engine/sdk/FirebaseSimulator.h"
+#include "engine/render/ArtCatalogue.h"
+#include "engine/render/Color32.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIText.h"
+#include "game/shell/HovantaController.h"
+#include "game/shell/ToyItem.h"
 #include "game/toolkit/Singleton.h"
 #include "game/toolkit/SoundManager.h"
+#include "support/FrameCheck.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
@@ -82,6 +90,38 @@ TEST_F(MainSceneServices, AnEmptyRemoteCatalogueKeepsTheHomeScreensToys) {
     EXPECT_TRUE(log.ContainsSubstring("Remote Game_ID rejected: the catalogue is empty"));
     ASSERT_NE(Cell("BIA"), nullptr);
     EXPECT_TRUE(OpenToyFromCell("BIA"));
+}
+
+}  // namespace
+
+namespace {
+
+// Each toy's cell shows its own icon: the id's colour with the id written on it, and the
+// name text below hidden since an icon was found.
+TEST_F(MainSceneServices, ToyCellsAreToldApartByTheirIcons) {
+    BootToHome();
+    home()->PopUpFortuneCookies->SetActive(false);  // the day's cookie, over the grid
+    StepFrames(2);
+    testsupport::FrameCheck frames;
+    auto frame = frames.Render("home");
+    std::vector<testsupport::FrameRect> areas;
+    for (const std::string& id : testsupport::kTestToys) {
+        SCOPED_TRACE(id);
+        ToyItem* cell = Cell(id);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->iconGame->sprite, nullptr);
+        EXPECT_EQ(cell->iconGame->sprite->name, id);
+        EXPECT_FALSE(cell->txtNameGame->gameObject()->activeSelf());
+        const auto area = frames.AreaOf(cell->iconGame->gameObject());
+        ASSERT_FALSE(area.empty());
+        const Color32 colour(ArtCatalogue::ColorFromId(id));
+        const double body = testsupport::ShareNear(frame, area, colour);
+        EXPECT_GT(body, 0.4) << "mostly the toy's own colour";
+        EXPECT_LT(body, 0.95) << "with its id written across";
+        areas.push_back(area);
+    }
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_NE(testsupport::MeanColor(frame, areas[0]), testsupport::MeanColor(frame, areas[1]));
 }
 
 }  // namespace
