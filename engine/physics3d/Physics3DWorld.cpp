@@ -18,6 +18,7 @@
 #include "engine/physics3d/Collider.h"
 #include "engine/physics3d/Collision.h"
 #include "engine/physics3d/FixedJoint.h"
+#include "engine/physics3d/HingeJoint.h"
 #include "engine/physics3d/Physics3DInternal.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/SpringJoint.h"
@@ -771,6 +772,8 @@ void Physics3DWorld::Impl::StepJoints(float dt) {
             ApplySpring(*spring, *a, b, dt);
         else if (dynamic_cast<FixedJoint*>(jt) && !j.constraint)
             MakeFixed(j);
+        else if (auto* hinge = dynamic_cast<HingeJoint*>(jt))
+            StepHinge(*hinge, j, world, dt);
     }
 }
 

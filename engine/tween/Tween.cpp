@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/tween/SplinePath.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -102,59 +103,12 @@ TweenHandle MakeRotate(Transform* t, const Vector3& endEuler, float duration, Ro
     return h;
 }
 
-// A path sampled into short straight pieces, walked by distance so the speed is even.
-struct PathState {
-    std::vector<Vector3> samples;
-    std::vector<float> lengths;  // distance from the start at each sample
-
-    void Build(const std::vector<Vector3>& pts, PathType type) {
-        samples.clear();
-        if (type == PathType::Linear || pts.size() < 3) {
-            samples = pts;
-        } else {
-            constexpr int kPerSegment = 20;
-            const size_t n = pts.size();
-            auto at = [&](long i) {
-                if (i < 0) return pts[0] * 2.f - pts[1];
-                if (i >= static_cast<long>(n)) return pts[n - 1] * 2.f - pts[n - 2];
-                return pts[static_cast<size_t>(i)];
-            };
-            for (size_t s = 0; s + 1 < n; ++s) {
-                Vector3 p0 = at(static_cast<long>(s) - 1), p1 = pts[s], p2 = pts[s + 1],
-                        p3 = at(static_cast<long>(s) + 2);
-                for (int k = 0; k < kPerSegment; ++k) {
-                    float u = static_cast<float>(k) / kPerSegment;
-                    float u2 = u * u, u3 = u2 * u;
-                    samples.push_back(0.5f *
-                                      (2.f * p1 + (p2 - p0) * u + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * u2 +
-                                       (3.f * p1 - p0 - 3.f * p2 + p3) * u3));
-                }
-            }
-            samples.push_back(pts[n - 1]);
-        }
-        lengths.assign(samples.size(), 0.f);
-        for (size_t i = 1; i < samples.size(); ++i)
-            lengths[i] = lengths[i - 1] + Distance(samples[i - 1], samples[i]);
-    }
-    float total() const { return lengths.empty() ? 0.f : lengths.back(); }
-    Vector3 At(float d) const {
-        if (samples.empty()) return kZero3;
-        if (samples.size() == 1 || d <= 0) return samples.front();
-        if (d >= total()) return samples.back();
-        size_t i = static_cast<size_t>(std::upper_bound(lengths.begin(), lengths.end(), d) - lengths.begin());
-        i = std::clamp<size_t>(i, 1, samples.size() - 1);
-        float seg = lengths[i] - lengths[i - 1];
-        float k = seg > 0 ? (d - lengths[i - 1]) / seg : 0.f;
-        return samples[i - 1] + (samples[i] - samples[i - 1]) * k;
-    }
-};
-
 TweenHandle MakePath(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type,
                      PathOrient orient, bool local) {
     TweenManager* m = TweenManager::Current();
     if (!m || !t) return {};
     auto core = NewCore(*m, duration);
-    auto st = std::make_shared<PathState>();
+    auto st = std::make_shared<PathCurve>();
     TweenCore* raw = core.get();
     core->setup = [raw, st, t, wps = std::move(waypoints), type, local] {
         Vector3 start = local ? t->localPosition : t->position();
@@ -163,7 +117,7 @@ TweenHandle MakePath(Transform* t, std::vector<Vector3> waypoints, float duratio
         st->Build(pts, type);
     };
     core->apply = [st, t, orient, local](float e, int) {
-        float total = st->total();
+        float total = st->Length();
         float d = std::clamp(e, 0.f, 1.f) * total;
         Vector3 p = st->At(d);
         if (local)
@@ -185,6 +139,37 @@ TweenHandle MakePath(Transform* t, std::vector<Vector3> waypoints, float duratio
             t->localRotation = q;
         else
             t->SetRotation(q);
+    };
+    TweenHandle h = m->Add(core);
+    h.SetTarget(t);
+    return h;
+}
+
+TweenHandle MakeFollow(Transform* t, SplinePath* path, float duration, float from, float to, PathOrient orient) {
+    TweenManager* m = TweenManager::Current();
+    if (!m || !t || !path) return {};
+    auto core = NewCore(*m, duration);
+    TweenCore* raw = core.get();
+    Ref<SplinePath> ref(path);
+    // The path is read every frame, so a path moved mid-flight carries the follower along.
+    core->apply = [raw, ref, t, from, to, orient](float e, int) {
+        SplinePath* sp = ref.get();
+        if (!sp) {
+            raw->killed = true;  // the path is gone: the follow ends where it is, silently
+            return;
+        }
+        float share = from + (to - from) * e;
+        t->SetPosition(sp->GetPoint(share));
+        if (orient == PathOrient::None) return;
+        Vector3 dir = sp->GetTangent(share);
+        if (to < from) dir = -dir;
+        if (Magnitude(dir) < 1e-6f) return;
+        if (orient == PathOrient::Forward) {
+            t->SetRotation(LookRotation(dir));
+        } else {
+            float deg = std::atan2(dir.y, dir.x) * Mathf::Rad2Deg;
+            t->SetRotation(Euler(0, 0, orient == PathOrient::Up2D ? deg - 90.f : deg));
+        }
     };
     TweenHandle h = m->Add(core);
     h.SetTarget(t);
@@ -283,6 +268,11 @@ TweenHandle Tween::Path(Transform* t, std::vector<Vector3> waypoints, float dura
 TweenHandle Tween::LocalPath(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type,
                              PathOrient orient) {
     return MakePath(t, std::move(waypoints), duration, type, orient, true);
+}
+
+TweenHandle Tween::FollowSpline(Transform* t, SplinePath* path, float duration, float fromPercent,
+                                float toPercent, PathOrient orient) {
+    return MakeFollow(t, path, duration, fromPercent, toPercent, orient);
 }
 
 // ---- UI ----
@@ -398,6 +388,10 @@ TweenHandle Tween::DelayedCall(Object* owner, float delay, std::function<void()>
     TweenHandle h = m->Add(core);
     if (owner) h.SetTarget(owner);
     return h;
+}
+
+TweenSequence Tween::Sequence(Object* target) {
+    return TweenSequence::Create(target);
 }
 
 // ---- control ----

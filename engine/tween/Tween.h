@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/tween/PathCurve.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace engine {
 
@@ -19,12 +21,12 @@ class Transform;
 class Graphic;
 class CanvasGroup;
 class RectTransform;
+class SplinePath;
 
 enum class RotateMode {
     Fast,           // shortest way to the end rotation
     FastBeyond360,  // Euler angles interpolated as given (spins of more than 360 degrees)
 };
-enum class PathType { Linear, CatmullRom };
 enum class PathOrient {
     None,
     Forward,  // the object's +z faces along the path (3D)
@@ -56,6 +58,11 @@ class Tween {
                             PathType type = PathType::Linear, PathOrient orient = PathOrient::None);
     static TweenHandle LocalPath(Transform* t, std::vector<Vector3> waypoints, float duration,
                                  PathType type = PathType::Linear, PathOrient orient = PathOrient::None);
+    // Along a SplinePath from fromPercent to toPercent of its length (even speed),
+    // reading the path each frame, so the follower goes where the path is now. The
+    // follow ends silently if the path is destroyed.
+    static TweenHandle FollowSpline(Transform* t, SplinePath* path, float duration, float fromPercent = 0,
+                                    float toPercent = 100, PathOrient orient = PathOrient::None);
 
     // UI: colour and alpha of a graphic (Image, UIText), a canvas group's alpha,
     // a rect's size and anchored position.
@@ -86,6 +93,9 @@ class Tween {
     // owned by owner when given: dropped if it dies first.
     static TweenHandle DelayedCall(Object* owner, float delay, std::function<void()> fn,
                                    bool ignoreTimeScale = true);
+
+    // An empty sequence to fill with Append, Join ... (TweenSequence.h); ends with target.
+    static TweenSequence Sequence(Object* target = nullptr);
 
     // Kill, pause and query by target (a component, or a GameObject meaning all its components' tweens).
     static int KillTweensOf(const Object* target, bool complete = false);

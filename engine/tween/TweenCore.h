@@ -41,6 +41,22 @@ struct TweenCore {
     std::function<void()> setup;            // reads start values when the tween starts
     std::function<void(float, int)> apply;  // eased progress, loop index (for incremental loops)
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
+
+    // Inside a sequence: played by the sequence, never on its own, and ended with it.
+    bool nested = false;
+    std::weak_ptr<TweenCore> parent;
 };
+
+// Not killed, its target alive, and so for every sequence around it.
+inline bool CoreAlive(const TweenCore& c) {
+    std::shared_ptr<TweenCore> keep;
+    for (const TweenCore* p = &c;;) {
+        if (p->killed || (p->life && !p->life->alive)) return false;
+        if (!p->nested) return true;
+        keep = p->parent.lock();
+        if (!keep) return false;
+        p = keep.get();
+    }
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 
 std::shared_ptr<TweenCore> TweenHandle::Live() const {
     auto c = core_.lock();
-    if (!c || c->killed || (c->life && !c->life->alive)) return nullptr;
+    if (!c || !CoreAlive(*c)) return nullptr;
     return c;
 }
 

@@ -40,6 +40,7 @@ class TweenHandle {
     explicit operator bool() const { return IsActive(); }
 
   private:
+    friend class TweenSequence;
     std::shared_ptr<TweenCore> Live() const;
     std::weak_ptr<TweenCore> core_;
 };

@@ -36,7 +36,7 @@ TweenHandle TweenManager::Add(std::shared_ptr<TweenCore> core) {
 }
 
 bool TweenManager::Live(const TweenCore& c) const {
-    return !c.killed && (!c.life || c.life->alive);
+    return CoreAlive(c);
 }
 
 bool TweenManager::Matches(const TweenCore& c, const Object* target) {
@@ -127,12 +127,19 @@ void TweenManager::Update() {
     // Index loop: callbacks may add tweens, which run in this pass with no time yet.
     for (size_t i = 0; i < tweens_.size(); ++i) {
         std::shared_ptr<TweenCore> c = tweens_[i];
+        if (c->nested) continue;  // its sequence steps it
         double dt =
             c->createdFrame == frame ? 0.0 : (c->unscaled ? Time::unscaledDeltaTime : Time::deltaTime);
         Step(*c, dt);
     }
     --updating_;
     Compact();
+}
+
+void TweenManager::StepNested(TweenCore& c, double dt) {
+    ++updating_;
+    Step(c, dt);
+    --updating_;
 }
 
 void TweenManager::Compact() {

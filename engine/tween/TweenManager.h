@@ -36,8 +36,10 @@ class TweenManager : public EngineSystem {
     int ActiveCount() const;
     int PlayingCount() const;
 
-    // Engine-internal, for handles.
+    // Engine-internal, for handles and sequences.
     void KillCore(TweenCore& core, bool complete);
+    void StepNested(TweenCore& core, double dt);
+    bool IsLive(const TweenCore& core) const { return Live(core); }
 
   private:
     bool Live(const TweenCore& c) const;
