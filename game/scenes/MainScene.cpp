@@ -43,6 +43,12 @@
 #include "game/resources/BuiltInRecords.h"
 #include "game/shell/AdsController.h"
 #include "game/shell/BannerFeature.h"
+#include "game/shell/ButtonClickAudio.h"
+#include "game/shell/DeviceIdDisplay.h"
+#include "game/shell/InterfaceFeedback.h"
+#include "game/shell/PopupShow.h"
+#include "game/shell/ShowFPS.h"
+#include "game/shell/VersionDisplay.h"
 #include "game/shell/Controller.h"
 #include "game/shell/FakeLoadingController.h"
 #include "game/shell/FeatureBannerControl.h"
@@ -131,6 +137,9 @@ RectTransform* Popup(const std::string& name, Component* parent, Vector2 panelSi
     dim->color = {1, 1, 1, 0.6f};
     auto* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0}, panelSize);
     AddImage(panel, "panel_cream");
+    // Grows and fades in each time it opens.
+    panel->gameObject()->AddComponent<CanvasGroup>();
+    panel->gameObject()->AddComponent<PopupShow>();
     Label("Title", panel, title, 56, {0.5f, 1}, {0, -80})->color = kInk;
     root->gameObject()->SetActive(false);
     return panel;
@@ -498,6 +507,17 @@ void BuildMainScene() {
          homeRef, &HovantaController::OnBtnPrivacyClick);
     Bind(AddButton("BtnQuit", settingPanel, "rounded_red", "QUIT", {0.5f, 0.5f}, {0, -340}, {560, 120}), homeRef,
          &HovantaController::OnBtnQuitCLick);
+    // Version, and the debug texts a tester reads off the screen
+    Label("Version", settingPanel, "", 30, {0.5f, 0}, {0, 150}, {700, 44})
+        ->gameObject()
+        ->AddComponent<VersionDisplay>();
+    Label("DeviceId", settingPanel, "", 24, {0.5f, 0}, {0, 105}, {760, 40})
+        ->gameObject()
+        ->AddComponent<DeviceIdDisplay>();
+    UIText* fps = Label("Fps", settingPanel, "", 24, {0.5f, 0}, {0, 65}, {400, 40});
+    fps->gameObject()->AddComponent<ShowFPS>()->fpsText = fps;
+    for (const char* text : {"Version", "DeviceId", "Fps"})
+        settingPanel->transform()->Find(text)->gameObject()->GetComponent<UIText>()->color = kInk;
     GameObject* settingPopup = settingPanel->transform()->parent()->gameObject();
     BindHide(AddButton("BtnClose", settingPanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}), settingPopup);
 
@@ -552,6 +572,8 @@ void BuildMainScene() {
     crack->btnClose = crackClose->gameObject();
     crack->openCookiesClip = AnimationClip::Create("OpenCookies", 1.0f);
     crack->CrackClip = AudioClip::Create("Crack", 0.3f, 880);
+    // The crack popup grows this button in from nothing: its press keeps the size it has.
+    enjoy->gameObject()->AddComponent<ButtonClickAudio>()->isNoScale = true;
 
     // Toy overlay, above the popups so the back button always leads home
     Canvas* overlayCanvas = AddCanvas("OverlayCanvas", 15);
@@ -641,6 +663,12 @@ void BuildMainScene() {
     home->PopUpCrackEnjoy = crackPopup;
     home->iconVdCookies = videoIcon->gameObject();
     home->txtContentFortuneCookies = fortuneText;
+
+    // Click sound and press shrink on every button, every canvas fitted to the screen
+    for (Canvas* canvas : {homeCanvas, popupCanvas, overlayCanvas, fakeCanvas, loadingCanvas, openAdsCanvas,
+                           noConnectionCanvas})
+        AddInterfaceFeedback(canvas->gameObject());
+    enjoy->gameObject()->GetComponent<ButtonClickAudio>()->btnClickAudio = ButtonClickClip();
 }
 
 }  // namespace game

@@ -9,7 +9,14 @@
 #include "engine/Json.h"
 #include "engine/Settings.h"
 #include "engine/sdk/FirebaseSimulator.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/render/ArtCatalogue.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "game/shell/Controller.h"
 #include "engine/render/Color32.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIText.h"
@@ -18,6 +25,7 @@
 #include "game/toolkit/Singleton.h"
 #include "game/toolkit/SoundManager.h"
 #include "support/FrameCheck.h"
+#include "support/InputHelpers.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
@@ -122,6 +130,47 @@ TEST_F(MainSceneServices, ToyCellsAreToldApartByTheirIcons) {
     }
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_NE(testsupport::MeanColor(frame, areas[0]), testsupport::MeanColor(frame, areas[1]));
+}
+
+}  // namespace
+
+namespace {
+
+// The home screen's buttons click and shrink under the finger, its popups grow in, and its
+// canvases follow the screen's shape.
+TEST_F(MainSceneServices, HomeButtonsPopupsAndCanvasesGiveTheirFeedback) {
+    testsupport::InputHelpers input(*engine);
+    BootToHome();
+    home()->PopUpFortuneCookies->SetActive(false);
+    StepFrames(2);
+    Transform* setting = controller()->menu->transform()->Find("BtnSetting");
+    ASSERT_NE(setting, nullptr);
+    Vector3 corners[4];
+    setting->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    const auto at = testsupport::Pixels((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+
+    AudioMixer::Current()->ClearRecord();
+    input.Press(at);
+    StepSeconds(0.15);
+    EXPECT_NEAR(setting->localScale.x, 0.8f, 1e-3);
+    input.Release();
+    EXPECT_EQ(AudioMixer::Current()->PlayCount("ButtonClick"), 1);
+    Transform* panel = home()->PopUpSetting->transform()->Find("Panel");
+    ASSERT_TRUE(home()->PopUpSetting->activeSelf());
+    EXPECT_LT(panel->localScale.x, 0.95f);  // growing in
+    EXPECT_LT(panel->gameObject()->GetComponent<CanvasGroup>()->alpha, 0.5f);
+    StepSeconds(0.3);
+    EXPECT_NEAR(setting->localScale.x, 1, 1e-3);
+    EXPECT_NEAR(panel->localScale.x, 1, 1e-3);
+    EXPECT_NEAR(panel->gameObject()->GetComponent<CanvasGroup>()->alpha, 1, 1e-3);
+    EXPECT_EQ(panel->Find("Version")->gameObject()->GetComponent<UIText>()->text.rfind("v", 0), 0u);
+    StepSeconds(3);
+    EXPECT_EQ(panel->Find("Fps")->gameObject()->GetComponent<UIText>()->text, "FPS: 60");
+
+    Screen::width = 1080;
+    Screen::height = 2340;
+    StepFrames(1);
+    for (auto* scaler : FindObjectsOfType<CanvasScaler>()) EXPECT_NEAR(scaler->matchWidthOrHeight, 1080.f / 2340, 1e-4);
 }
 
 }  // namespace
