@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "game/shell/ButtonClickAudio.h"
 #include "game/shell/CanvasDynamicAdjust.h"
 
@@ -16,7 +17,8 @@ void AddInterfaceFeedback(engine::GameObject* root) {
     if (!root) return;
     for (auto* button : root->GetComponentsInChildren<engine::Button>(true)) {
         engine::GameObject* go = button->gameObject();
-        if (go->GetComponent<ButtonClickAudio>()) continue;
+        // Invisible hotspots over a toy's own pieces keep the toy's sound and look.
+        if (go->GetComponent<ButtonClickAudio>() || !go->GetComponent<engine::Image>()) continue;
         go->AddComponent<ButtonClickAudio>()->btnClickAudio = ButtonClickClip();
     }
     for (auto* scaler : root->GetComponentsInChildren<engine::CanvasScaler>(true)) {

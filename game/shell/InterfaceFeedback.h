@@ -1,7 +1,7 @@
 #pragma once
-// The small interface components placed over a built tree: every button gets the click
-// sound and the press shrink (ButtonClickAudio), every scaled canvas fits the screen's
-// shape (CanvasDynamicAdjust). Objects that already have them are left alone, so calling
+// The small interface components placed over a built tree: every drawn button gets the
+// click sound and the press shrink (ButtonClickAudio; invisible hotspots are left alone),
+// every scaled canvas fits the screen's shape (CanvasDynamicAdjust). Objects that already have them are left alone, so calling
 // it twice adds nothing.
 #include <memory>
 
