@@ -284,7 +284,7 @@ Image* BuildCard(Component* holder, FeatureBannerControl* carousel, const std::s
     Bind(button, Ref<BannerFeature>(feature), &BannerFeature::OnClickPlayGame);
     auto* icon = AddImage(Box("Icon", card, {0, 0.5f}, {200, 0}, {300, 300}), "rounded_grey", false);
     if (auto sprite = Resources::Load<Sprite>(std::string(ToyRegistry::kIconFolder) + "/" + id)) icon->sprite = sprite;
-    Label("Name", card, id, 64, {0.5f, 0.5f}, {160, 0}, {560, 120});
+    Label("Name", card, id, 64, {0.5f, 0.5f}, {160, 0}, {560, 120})->color = kInk;
     auto* trigger = card->gameObject()->AddComponent<BoxCollider2D>();
     trigger->SetSize({40, 40});
     trigger->SetIsTrigger(true);

@@ -1,8 +1,8 @@
 #pragma once
 // The small interface components placed over a built tree: every drawn button gets the
 // click sound and the press shrink (ButtonClickAudio; invisible hotspots are left alone),
-// every scaled canvas fits the screen's shape (CanvasDynamicAdjust). Objects that already have them are left alone, so calling
-// it twice adds nothing.
+// every scaled canvas fits the screen's shape (CanvasDynamicAdjust). Objects that already have them are left alone, so
+// calling it twice adds nothing.
 #include <memory>
 
 #include "engine/GameObject.h"

@@ -7,19 +7,19 @@
 
 #include "engine/Files.h"
 #include "engine/Json.h"
-#include "engine/Settings.h"
-#include "engine/sdk/FirebaseSimulator.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/Settings.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/render/ArtCatalogue.h"
+#include "engine/render/Color32.h"
+#include "engine/sdk/FirebaseSimulator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
-#include "game/shell/Controller.h"
-#include "engine/render/Color32.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
+#include "game/shell/Controller.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/ToyItem.h"
 #include "game/toolkit/Singleton.h"
@@ -34,7 +34,7 @@ using namespace game;
 namespace {
 
 class MainSceneServices : public testsupport::MainSceneTest {
-  protected:
+protected:
     // The shipped settings with one change.
     void LoadSettings(const std::function<void(Json&)>& change) {
         std::string text;

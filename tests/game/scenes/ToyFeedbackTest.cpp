@@ -26,7 +26,7 @@ namespace {
 // The six built toys, opened from their cells: their drawn buttons click and shrink, and
 // their canvases follow the screen's shape.
 class ToyFeedback : public testsupport::MainSceneTest, public ::testing::WithParamInterface<const char*> {
-  protected:
+protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         ToyRegistry::Clear();
@@ -55,9 +55,8 @@ TEST_P(ToyFeedback, ButtonsClickAndCanvasesFit) {
 
     // A finger on it: it shrinks, and the click sounds at the release.
     auto* canvas = pressed->gameObject()->GetComponentInParent<Canvas>();
-    const Camera* cam = canvas && canvas->renderMode != RenderMode::ScreenSpaceOverlay
-                            ? canvas->worldCamera.get()
-                            : nullptr;
+    const Camera* cam =
+        canvas && canvas->renderMode != RenderMode::ScreenSpaceOverlay ? canvas->worldCamera.get() : nullptr;
     const Vector2 px = RectTransformUtility::WorldToScreenPoint(cam, pressed->transform()->position());
     const float scale = pressed->transform()->localScale.x;
     AudioMixer::Current()->ClearRecord();

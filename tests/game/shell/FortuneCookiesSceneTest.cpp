@@ -24,7 +24,7 @@ namespace {
 // The fortune cookie as the player meets it on the real home screen: the offer that
 // opens with the home screen, its own OPEN button, the video, the crack popup.
 class FortuneCookiesScene : public testsupport::MainSceneTest {
-  protected:
+protected:
     GameObject* Offer() { return home()->PopUpFortuneCookies.get(); }
     GameObject* Crack() { return home()->PopUpCrackEnjoy.get(); }
     GameObject* Find(GameObject* root, const char* path) {
