@@ -178,12 +178,11 @@ std::shared_ptr<Sprite> ArtCatalogue::LabelledIcon(const std::string& id, int si
     style.alignX = 0.5f;
     style.color = luma > 0.6f ? Color(0.1f, 0.1f, 0.12f, 1) : Color::White();
     // One line, shrunk to the width: ids are single words.
-    const float margin = n * 0.08f;
-    const float room = n - 2 * margin;
+    const float room = n * 0.84f;
     const auto lines = TextPainter::Layout(TextPainter::Decode(id, style.color, false),
                                            static_cast<int>(style.px), 0, true);
     if (!lines.empty() && lines.front().width > room) style.px = std::max(8.f, style.px * room / lines.front().width);
-    TextPainter::DrawInRect(picture, {0, 0, n, n}, id, margin, margin, room, room, style, 0.5f, false);
+    TextPainter::DrawAt(picture, {0, 0, n, n}, id, half, half, 0.5f, 0.5f, style);
 
     auto texture = Texture2D::Create(n, n);
     texture->name = "icon_" + id;
