@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/renderer/ShaderEffects.h"
 #include "engine/renderer/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -148,6 +149,40 @@ void BM_RenderBusyScene(benchmark::State& state) {
     state.counters["ui"] = renderer.stats().uiGraphics;
 }
 BENCHMARK(BM_RenderBusyScene)->Unit(benchmark::kMillisecond);
+
+// Drawing effects: 0, the busy scene with none in use (as fast as BM_RenderBusyScene,
+// counter effects 0); 1, with a dissolving sprite, a scratch stroke uncovering a
+// masked picture and the kaleidoscope fold on the camera.
+void BM_RenderEffects(benchmark::State& state) {
+    Debug::SetConsole(false);
+    Engine eng;
+    BuildBusyScene();
+    if (state.range(0) == 1) {
+        auto* bubble = GameObject::Create("Bubble")->AddComponent<SpriteRenderer>();
+        bubble->sprite = ArtCatalogue::Get("circle_sky_200");
+        bubble->SetSharedMaterial(Material::Create(std::string(kShaderDissolve)));
+        MaterialPropertyBlock block;
+        block.SetFloat("_Level", 0.5f);
+        bubble->SetPropertyBlock(block);
+        auto* card = GameObject::Create("Card")->AddComponent<SpriteRenderer>();
+        card->sprite = ArtCatalogue::Get("rect_gold_300");
+        card->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+        auto* stroke = GameObject::Create("Stroke")->AddComponent<LineRenderer>();
+        stroke->SetPositions({{-1, -1, 0}, {0, 0.5f, 0}, {1, -0.5f, 0}});
+        stroke->startWidth = stroke->endWidth = 0.3f;
+        stroke->SetSharedMaterial(Material::Create(std::string(kShaderMaskStroke)));
+        auto fold = Material::Create(std::string(kShaderKaleidoscope));
+        fold->SetFloat("_Divisor", 3.14159265f / 3);
+        fold->EnableKeyword("SYMMETRY_ON");
+        Camera::main()->imageEffectMaterial = fold;
+    }
+    eng.Step(1.0 / 60.0);
+    SoftwareRenderer renderer;
+    renderer.Render();
+    for (auto _ : state) benchmark::DoNotOptimize(renderer.Render().data());
+    state.counters["effects"] = renderer.stats().effects;
+}
+BENCHMARK(BM_RenderEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenderHomeScreen(benchmark::State& state) {
     Debug::SetConsole(false);

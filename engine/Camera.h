@@ -3,11 +3,14 @@
 // bottom left; viewport points run 0..1; the z of a screen point is the distance
 // in world units in front of the camera.
 #include <functional>
+#include <memory>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
+
+class Material;
 
 class Camera : public Component {
 public:
@@ -23,6 +26,8 @@ public:
     Rect rect{0, 0, 1, 1};  // normalised viewport rectangle
     // Full-screen image effect run on the frame this camera drew (RGBA8, row 0 at the bottom).
     std::function<void(unsigned char* rgba, int width, int height)> imageEffect;
+    // Then the picture drawn through this material's image pass (renderer/ShaderEffects.h).
+    std::shared_ptr<Material> imageEffectMaterial;
 
     // The first enabled, active camera tagged "MainCamera".
     static Camera* main();

@@ -10,7 +10,12 @@ Vector2 Physics2D::gravity() {
 }
 
 void Physics2D::SetGravity(const Vector2& g) {
-    if (auto* w = Physics2DWorld::Current()) w->gravity = g;
+    auto* w = Physics2DWorld::Current();
+    if (!w || w->gravity == g) return;
+    w->gravity = g;
+    // A body asleep at rest would ignore the new pull (a tilted toy hanging still).
+    for (b2Body* b = w->world().GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
 }
 
 bool Physics2D::queriesHitTriggers() {

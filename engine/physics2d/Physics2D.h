@@ -20,7 +20,7 @@ class Physics2D {
     static constexpr int DefaultRaycastLayers = ~(1 << LayerMask::kIgnoreRaycast);
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    // Global gravity, (0, -9.81) in a new engine.
+    // Global gravity, (0, -9.81) in a new engine. A change wakes every dynamic body.
     static Vector2 gravity();
     static void SetGravity(const Vector2& g);
     static bool queriesHitTriggers();

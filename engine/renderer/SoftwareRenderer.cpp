@@ -22,6 +22,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/renderer/Rasterizer.h"
+#include "engine/renderer/ShaderEffects.h"
 #include "engine/renderer/SpriteShapes.h"
 #include "engine/renderer/TextPainter.h"
 #include "engine/renderer/TextureCache.h"
@@ -243,6 +244,26 @@ struct FlatShader {
 };
 
 // Colour per vertex (attrs 2..5) times a constant, and an optional texture at attrs 0..1.
+// Marks covered pixels in the sprite-mask buffer instead of drawing (mask strokes).
+struct MaskWriteShader {
+    uint8_t* mask;
+    int width;
+    bool operator()(int x, int row, const float*, uint8_t*) const {
+        mask[static_cast<size_t>(row) * static_cast<size_t>(width) + x] = 1;
+        return false;
+    }
+};
+
+// A sprite drawn only where the dissolve pattern lies at or above the level.
+struct DissolveShader {
+    SpriteShader& inner;
+    float level;
+    bool operator()(int x, int row, const float* at, uint8_t* px) {
+        if (ShaderEffects::DissolveNoise(at[0], at[1]) < level) return false;
+        return inner(x, row, at, px);
+    }
+};
+
 struct VertexShader {
     ShadeOut color;
     const TextureImage* texture = nullptr;
@@ -682,6 +703,10 @@ struct SoftwareRenderer::Impl {
             sh.Finish();
             Draw<2>(v, q, 4, v.rect, DepthMode::Off, sh);
         }
+        for (LineRenderer* lr : FindObjectsOfType<LineRenderer>())
+            if (lr->isActiveAndEnabled() && (layerMask & (1 << (lr->gameObject()->layer & 31))) &&
+                ShaderEffects::Is(lr->sharedMaterial().get(), kShaderMaskStroke))
+                DrawLine(v, lr, mask.data());
     }
 
     void DrawSprite(const View& v, SpriteRenderer* sr) {
@@ -706,12 +731,19 @@ struct SoftwareRenderer::Impl {
             sh.mask = mask.data();
             sh.maskWidth = fb.width();
         }
-        DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
+        if (float level = ShaderEffects::DissolveLevel(*sr, mat); level >= 0) {
+            ++stats.effects;
+            sh.Finish();
+            if (level < 1) Draw<2>(v, q, 4, v.rect, TestIfUsed(), DissolveShader{sh, level});
+        } else {
+            DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
+        }
         ++stats.sprites;
     }
 
     // A disc (or square) of radius r raster pixels at a raster point and depth.
-    void Disc(const View& v, Vector2 c, float z, float r, const Color& color, PixelRect clip, bool round) {
+    void Disc(const View& v, Vector2 c, float z, float r, const Color& color, PixelRect clip, bool round,
+              uint8_t* maskOut = nullptr) {
         r = std::max(r, 0.6f);
         RasterVertex q[4];
         const float xs[4] = {-1, 1, 1, -1}, ys[4] = {1, 1, -1, -1};
@@ -726,6 +758,8 @@ struct SoftwareRenderer::Impl {
         sh.color = color;
         sh.SetShape(round && r >= 1.5f ? SpriteShape::Circle : SpriteShape::Rect);
         sh.hw = sh.hh = r;
+        sh.maskOut = maskOut;
+        sh.maskWidth = fb.width();
         (void)v;
         sh.Finish();
         raster.Polygon<2>(q, 4, clip, DepthFor(TestIfUsed(), q, 4), sh);
@@ -749,7 +783,7 @@ struct SoftwareRenderer::Impl {
 
     // A thick polyline with widths and colours per point (raster-space quads, round joins).
     void Polyline(const View& v, const std::vector<Vector3>& pts, const std::vector<float>& widths,
-                  const std::vector<Color>& colors, bool loop) {
+                  const std::vector<Color>& colors, bool loop, uint8_t* maskOut = nullptr) {
         size_t n = pts.size();
         if (n < 2) return;
         struct P {
@@ -787,12 +821,16 @@ struct SoftwareRenderer::Impl {
                 q[k].attr[4] = c.b;
                 q[k].attr[5] = c.a;
             }
-            raster.Polygon<6>(q, 4, v.rect, DepthFor(TestIfUsed(), q, 4),
-                              VertexShader{{1, 1, 1, 1}, nullptr, {1, 1}, {0, 0}});
+            if (maskOut)
+                raster.Polygon<6>(q, 4, v.rect, DepthMode::Off, MaskWriteShader{maskOut, fb.width()});
+            else
+                raster.Polygon<6>(q, 4, v.rect, DepthFor(TestIfUsed(), q, 4),
+                                  VertexShader{{1, 1, 1, 1}, nullptr, {1, 1}, {0, 0}});
         }
         // Round joins where the line bends, so thick lines have no notches.
         for (size_t i = loop ? 0 : 1; i < (loop ? n : n - 1); ++i)
-            if (ps[i].ok && ps[i].half >= 1.5f) Disc(v, ps[i].at, ps[i].z, ps[i].half, colors[i], v.rect, true);
+            if (ps[i].ok && ps[i].half >= 1.5f)
+                Disc(v, ps[i].at, ps[i].z, ps[i].half, colors[i], v.rect, true, maskOut);
         ++stats.lines;
     }
 
@@ -809,7 +847,10 @@ struct SoftwareRenderer::Impl {
         return t;
     }
 
-    void DrawLine(const View& v, LineRenderer* lr) {
+    // With maskOut the line goes into the mask buffer; mask strokes draw nothing else.
+    void DrawLine(const View& v, LineRenderer* lr, uint8_t* maskOut = nullptr) {
+        if (!maskOut && ShaderEffects::Is(lr->sharedMaterial().get(), kShaderMaskStroke)) return;
+        if (maskOut) ++stats.effects;
         std::vector<Vector3> pts = lr->GetPositions();
         if (pts.size() < 2) return;
         if (!lr->useWorldSpace)
@@ -822,7 +863,7 @@ struct SoftwareRenderer::Impl {
             widths[i] = lr->WidthAt(t[i]);
             colors[i] = Mul(lr->ColorAt(t[i]), mc);
         }
-        Polyline(v, pts, widths, colors, lr->loop);
+        Polyline(v, pts, widths, colors, lr->loop, maskOut);
     }
 
     void DrawTrail(const View& v, TrailRenderer* tr) {
@@ -1110,6 +1151,7 @@ struct SoftwareRenderer::Impl {
     }
 
     void ImageEffect(Camera* cam) {
+        if (cam->imageEffectMaterial) EffectMaterial(*cam->imageEffectMaterial);
         if (!cam->imageEffect) return;
         const int W = fb.width(), H = fb.height();
         size_t pitch = fb.pitch();
@@ -1119,6 +1161,22 @@ struct SoftwareRenderer::Impl {
         cam->imageEffect(scratch.data(), W, H);
         for (int y = 0; y < H; ++y)
             std::memcpy(fb.data() + y * pitch, scratch.data() + static_cast<size_t>(H - 1 - y) * pitch, pitch);
+    }
+
+    void EffectMaterial(const Material& m) {
+        const ShaderEffects::ImagePass* pass = ShaderEffects::FindImagePass(m.shaderName);
+        if (!pass) return;
+        ++stats.effects;
+        const int W = fb.width(), H = fb.height();
+        size_t pitch = fb.pitch();
+        scratch.resize(pitch * static_cast<size_t>(H) * 2);
+        uint8_t* src = scratch.data();
+        uint8_t* dst = scratch.data() + pitch * static_cast<size_t>(H);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(src + static_cast<size_t>(H - 1 - y) * pitch, fb.data() + y * pitch, pitch);
+        (*pass)(m, src, dst, W, H);
+        for (int y = 0; y < H; ++y)
+            std::memcpy(fb.data() + y * pitch, dst + static_cast<size_t>(H - 1 - y) * pitch, pitch);
     }
 
     void Render() {

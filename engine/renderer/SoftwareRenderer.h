@@ -8,7 +8,8 @@
 // clearDepthOnly, then opaque meshes front to back with depth, then sprites,
 // see-through meshes, particles, lines, trails and 3D text back to front by
 // sorting layer, sorting order and distance, then the canvases that camera
-// shows, then its image effect); overlay canvases last.
+// shows, then its image effect and effect material); overlay canvases last.
+// Materials may name a drawing effect (ShaderEffects.h).
 // Placeholder sprites are drawn as their shape in their colour; meshes are
 // flat-shaded by the scene's lights (a soft light from the camera when there
 // is none; "Unlit", "Sprites" and "UI" shaders are not lit).
@@ -53,6 +54,7 @@ public:
         int lines = 0;
         int texts = 0;
         int uiGraphics = 0;
+        int effects = 0;  // image passes, dissolved sprites and mask strokes (ShaderEffects.h)
     };
     const Stats& stats() const;
 

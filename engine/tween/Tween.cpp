@@ -52,8 +52,7 @@ std::shared_ptr<TweenCore> NewCore(TweenManager& m, float duration) {
 }
 
 template <class T>
-TweenHandle MakeValue(Object* target, std::function<T()> get, std::function<void(T)> set, T end,
-                      float duration) {
+TweenHandle MakeValue(Object* target, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
     TweenManager* m = TweenManager::Current();
     if (!m || !get || !set) return {};
     auto core = NewCore(*m, duration);
@@ -91,8 +90,8 @@ TweenHandle MakeRotate(Transform* t, const Vector3& endEuler, float duration, Ro
         st->to = raw->relative ? st->from * Euler(endEuler) : Euler(endEuler);
     };
     core->apply = [st, t, mode, local](float e, int) {
-        Quaternion q = mode == RotateMode::Fast ? glm::slerp(st->from, st->to, e)
-                                                : Euler(st->fromE + (st->toE - st->fromE) * e);
+        Quaternion q =
+            mode == RotateMode::Fast ? glm::slerp(st->from, st->to, e) : Euler(st->fromE + (st->toE - st->fromE) * e);
         if (local)
             t->localRotation = glm::normalize(q);
         else
@@ -103,8 +102,8 @@ TweenHandle MakeRotate(Transform* t, const Vector3& endEuler, float duration, Ro
     return h;
 }
 
-TweenHandle MakePath(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type,
-                     PathOrient orient, bool local) {
+TweenHandle MakePath(Transform* t, std::vector<Vector3> waypoints, float duration, PathType type, PathOrient orient,
+                     bool local) {
     TweenManager* m = TweenManager::Current();
     if (!m || !t) return {};
     auto core = NewCore(*m, duration);
@@ -165,7 +164,8 @@ TweenHandle MakeFollow(Transform* t, SplinePath* path, float duration, float fro
         if (to < from) dir = -dir;
         if (Magnitude(dir) < 1e-6f) return;
         if (orient == PathOrient::Forward) {
-            t->SetRotation(LookRotation(dir));
+            // Up from the last pose: no sudden roll where the path runs straight up.
+            t->SetRotation(LookRotation(dir, t->up()));
         } else {
             float deg = std::atan2(dir.y, dir.x) * Mathf::Rad2Deg;
             t->SetRotation(Euler(0, 0, orient == PathOrient::Up2D ? deg - 90.f : deg));
@@ -209,8 +209,7 @@ TweenHandle MoveAxis(Transform* t, int axis, float end, float duration, bool loc
 TweenHandle ScaleAxis(Transform* t, int axis, float end, float duration) {
     if (!t) return {};
     return MakeValue<float>(
-        t, [t, axis] { return t->localScale[axis]; }, [t, axis](float v) { t->localScale[axis] = v; }, end,
-        duration);
+        t, [t, axis] { return t->localScale[axis]; }, [t, axis](float v) { t->localScale[axis] = v; }, end, duration);
 }
 }  // namespace
 
@@ -270,8 +269,8 @@ TweenHandle Tween::LocalPath(Transform* t, std::vector<Vector3> waypoints, float
     return MakePath(t, std::move(waypoints), duration, type, orient, true);
 }
 
-TweenHandle Tween::FollowSpline(Transform* t, SplinePath* path, float duration, float fromPercent,
-                                float toPercent, PathOrient orient) {
+TweenHandle Tween::FollowSpline(Transform* t, SplinePath* path, float duration, float fromPercent, float toPercent,
+                                PathOrient orient) {
     return MakeFollow(t, path, duration, fromPercent, toPercent, orient);
 }
 
@@ -292,8 +291,8 @@ TweenHandle Tween::Fade(Graphic* g, float endAlpha, float duration) {
 TweenHandle Tween::Fade(CanvasGroup* group, float endAlpha, float duration) {
     if (!group) return {};
     return MakeValue<float>(
-        group, [group] { return group->alpha; }, [group](float a) { group->alpha = Mathf::Clamp01(a); },
-        endAlpha, duration);
+        group, [group] { return group->alpha; }, [group](float a) { group->alpha = Mathf::Clamp01(a); }, endAlpha,
+        duration);
 }
 
 TweenHandle Tween::SizeDelta(RectTransform* rt, const Vector2& end, float duration) {
@@ -305,8 +304,7 @@ TweenHandle Tween::SizeDelta(RectTransform* rt, const Vector2& end, float durati
 TweenHandle Tween::AnchorPos(RectTransform* rt, const Vector2& end, float duration) {
     if (!rt) return {};
     return MakeValue<Vector2>(
-        rt, [rt] { return rt->anchoredPosition(); }, [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, end,
-        duration);
+        rt, [rt] { return rt->anchoredPosition(); }, [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, end, duration);
 }
 
 namespace {
@@ -343,13 +341,12 @@ TweenHandle Tween::To(std::function<Vector3()> get, std::function<void(Vector3)>
                       float duration) {
     return MakeValue<Vector3>(nullptr, std::move(get), std::move(set), end, duration);
 }
-TweenHandle Tween::To(std::function<Color()> get, std::function<void(Color)> set, const Color& end,
-                      float duration) {
+TweenHandle Tween::To(std::function<Color()> get, std::function<void(Color)> set, const Color& end, float duration) {
     return MakeValue<Color>(nullptr, std::move(get), std::move(set), end, duration);
 }
 
-TweenHandle Tween::ToAlpha(Object* target, std::function<Color()> get, std::function<void(Color)> set,
-                           float endAlpha, float duration) {
+TweenHandle Tween::ToAlpha(Object* target, std::function<Color()> get, std::function<void(Color)> set, float endAlpha,
+                           float duration) {
     if (!get || !set) return {};
     return MakeValue<float>(
         target, [get] { return get().a; },

@@ -9,11 +9,11 @@
 // Rules:
 // - Append places a tween after everything so far, Join starts it together with the
 //   last one placed, Insert at a time from the sequence's start. A tween's own delay
-//   and loops count in its length (endless loops play once).
+//   and loops count in its length (endless loops play once): set them before adding it.
 // - Each tween reads its start values when its turn comes; its OnComplete runs at its end.
 // - The handle acts on the whole: delay, ease (of the timeline, linear by default),
 //   game or real time, pause, kill. Kill(true) plays every remaining step to its end,
-//   callbacks included. A sequence plays once (loops are ignored).
+//   callbacks included. A sequence plays once: it has no loops of its own.
 // - The sequence ends, with no further callback from it or its tweens, when it is
 //   killed or its target dies. A tween inside that is killed or loses its own target
 //   is skipped and the rest plays on.
@@ -41,6 +41,8 @@ public:
     TweenSequence& AppendCallback(std::function<void()> fn);
     TweenSequence& JoinCallback(std::function<void()> fn);
     TweenSequence& InsertCallback(float atSeconds, std::function<void()> fn);
+
+    TweenHandle& SetLoops(int, LoopType = LoopType::Restart) = delete;
 
     float Duration() const;  // length of the timeline so far, without the sequence's delay
 

@@ -14,6 +14,15 @@
 #include "game/toys/PopIt/Scene.h"
 #include "game/toys/KeyBoard/Scene.h"
 #include "game/toys/BIA/Scene.h"
+#include "game/toys/BongCoc/Scene.h"
+#include "game/toys/XucXac/Scene.h"
+#include "game/toys/BanTien/Scene.h"
+#include "game/toys/XepDa/Scene.h"
+#include "game/toys/DVD/Scene.h"
+#include "game/toys/ChuongGio/Scene.h"
+#include "game/toys/DapLua/Scene.h"
+#include "game/toys/CSui/Scene.h"
+#include "game/toys/PopCorn/Scene.h"
 
 namespace game {
 
@@ -57,6 +66,15 @@ void ToyRegistry::RegisterCatalogue() {
     Register("POPIT", "PopIt", &BuildPopIt);
     Register("KEYBOARD", "KeyBoard", &BuildKeyBoard);
     Register("BIA", "BIA", &BuildBIA);
+    Register("BONGCOC", "BongCoc", &BuildBongCoc);
+    Register("XUCXAC", "XucXac", &BuildXucXac);
+    Register("BANTIEN", "BanTien", &BuildBanTien);
+    Register("XEPDA", "XepDa", &BuildXepDa);
+    Register("DVD", "DVD", &BuildDVD);
+    Register("CHUONGGIO", "ChuongGio", &BuildChuongGio);
+    Register("DAPLUA", "DapLua", &BuildDapLua);
+    Register("CSUI", "CSui", &BuildCSui);
+    Register("POPCORN", "PopCorn", &BuildPopCorn);
 }
 
 void ToyRegistry::Clear() {

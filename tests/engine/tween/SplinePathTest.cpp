@@ -110,6 +110,20 @@ TEST_F(SplinePathTest, FollowGoesAtEvenSpeedFacingAlongThePath) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(SplinePathTest, AFollowerFacingAlongAPathStraightUpKeepsItsRoll) {
+    auto* path = GameObject::Create("path")->AddComponent<SplinePath>();
+    path->points = {{0, -40, 0}, {0, -10, 0}, {0.5f, 10, 0}, {8, 20, 0}};
+    Transform* rocket = GameObject::Create("rocket")->transform();
+    Tween::FollowSpline(rocket, path, 2, 0, 100, PathOrient::Forward);
+    StepFrames(1);
+    Vector3 up = rocket->up();
+    for (int i = 0; i < 120; ++i) {
+        StepFrames(1);
+        ASSERT_GT(Dot(rocket->up(), up), 0.9f) << "frame " << i;
+        up = rocket->up();
+    }
+}
+
 TEST_F(SplinePathTest, FollowFromAShareAndAPathMovedMidFlight) {
     SplinePath* path = MakeArch();
     Transform* rocket = GameObject::Create("rocket")->transform();
