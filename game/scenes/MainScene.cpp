@@ -669,6 +669,8 @@ void BuildMainScene() {
                            noConnectionCanvas})
         AddInterfaceFeedback(canvas->gameObject());
     enjoy->gameObject()->GetComponent<ButtonClickAudio>()->btnClickAudio = ButtonClickClip();
+    // The return home tests the connection through its own empty effect.
+    back->gameObject()->GetComponent<ButtonClickAudio>()->isNoCheckInternet = true;
 }
 
 }  // namespace game
