@@ -310,6 +310,7 @@ struct SoftwareRenderer::Impl {
     std::vector<float> depth;
     std::vector<uint8_t> mask;
     std::vector<uint8_t> scratch;
+    std::vector<Vector3> uiQuads;
     Rasterizer raster;
     TextureCache textures;
     Stats stats;
@@ -1136,15 +1137,17 @@ struct SoftwareRenderer::Impl {
                 DrawUIText(v, item, t, clip);
                 continue;
             } else if (RectTransform* rt = g->rectTransform()) {
-                // Any other graphic: its rectangle in its colour.
-                Rect r = rt->rect();
+                // Any other graphic: the quads it populates (its rectangle unless it says otherwise),
+                // in its colour. An invisible hotspot populates none.
+                g->OnPopulateMesh(uiQuads);
+                if (uiQuads.size() < 4) continue;
                 Matrix4x4 mvp = v.vp * rt->transform()->localToWorldMatrix();
-                ClipVertex q[4];
-                const float xs[4] = {r.x, r.x + r.width, r.x + r.width, r.x},
-                            ys[4] = {r.y, r.y, r.y + r.height, r.y + r.height};
-                for (int k = 0; k < 4; ++k) q[k].c = mvp * Vector4(xs[k], ys[k], 0, 1);
                 Color c = Mul(g->color, g->tint);
-                Draw<0>(v, q, 4, clip, DepthMode::Off, FlatShader{{c.r, c.g, c.b, c.a * item.alpha}});
+                for (size_t i = 0; i + 4 <= uiQuads.size(); i += 4) {
+                    ClipVertex q[4];
+                    for (int k = 0; k < 4; ++k) q[k].c = mvp * Vector4(uiQuads[i + k], 1);
+                    Draw<0>(v, q, 4, clip, DepthMode::Off, FlatShader{{c.r, c.g, c.b, c.a * item.alpha}});
+                }
             }
             ++stats.uiGraphics;
         }

@@ -14,4 +14,15 @@ Canvas* Graphic::canvas() const {
     return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
 }
 
+void Graphic::OnPopulateMesh(std::vector<Vector3>& vertices) const {
+    vertices.clear();
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    Rect r = rt->rect();
+    vertices.insert(vertices.end(), {{r.x, r.y, 0},
+                                     {r.x + r.width, r.y, 0},
+                                     {r.x + r.width, r.y + r.height, 0},
+                                     {r.x, r.y + r.height, 0}});
+}
+
 }  // namespace engine

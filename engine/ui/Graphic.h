@@ -2,6 +2,8 @@
 // Base of drawn UI elements. color is the element's own colour; tint is the
 // state colour a Selectable transition puts on top (the renderer multiplies
 // both, and the canvas groups' alpha). Only graphics with raycastTarget take pointers.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -18,6 +20,11 @@ class Graphic : public Component {
 
     RectTransform* rectTransform() const;
     Canvas* canvas() const;  // the nearest canvas above (or on) this object
+
+    // The quads a plain graphic draws, in local space, four corners each (lower-left,
+    // lower-right, upper-right, upper-left): its rectangle. A graphic that leaves none
+    // draws nothing and still takes pointers.
+    virtual void OnPopulateMesh(std::vector<Vector3>& vertices) const;
 };
 
 }  // namespace engine

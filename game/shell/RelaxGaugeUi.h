@@ -7,6 +7,10 @@ namespace game {
 
 class CanvasProcessRelax;
 
+// Where the toys put the gauge: centred at this anchored y from the top edge of a
+// 1080 x 1920 canvas, clear of the shell's back button in the top-left corner.
+inline constexpr float kRelaxGaugeTop = -260;
+
 void BuildRelaxGaugeUi(CanvasProcessRelax* relax, engine::RectTransform* gauge, float faceSize = 100);
 
 }  // namespace game

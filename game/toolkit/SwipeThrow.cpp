@@ -11,7 +11,8 @@ using engine::Input;
 using engine::TouchPhase;
 using engine::Vector3;
 
-bool SwipeThrow::Step(const Settings& settings, engine::Rigidbody* body, bool busy) {
+bool SwipeThrow::Step(const Settings& settings, engine::Rigidbody* body, bool busy,
+                      const std::function<void()>& atRelease) {
     if (settings.pauseTest && ShellCalls::IsGamePause()) return false;
 
     if (settings.timeGate) {
@@ -28,6 +29,7 @@ bool SwipeThrow::Step(const Settings& settings, engine::Rigidbody* body, bool bu
         return false;
     }
     if (touch.phase != TouchPhase::Ended) return false;
+    if (atRelease) atRelease();
 
     direction = Vector3(touch.position.x, touch.position.y, 0);
     if (!(direction.y > startPos.y)) return false;  // sideways or downward never throws

@@ -56,7 +56,10 @@ public:
     // One frame of the rule. busy: the toy's thrown test (its own flag and anything
     // else that blocks a throw), made First or AtRelease as the settings say. A throw
     // sets isMoved (and resets the gate when the row says so) and returns true.
-    bool Step(const Settings& settings, engine::Rigidbody* body, bool busy);
+    // atRelease, when set, runs at every lone release that gets past the gate, before
+    // the release is judged (the cup flip hides its hint there).
+    bool Step(const Settings& settings, engine::Rigidbody* body, bool busy,
+              const std::function<void()>& atRelease = {});
 };
 
 }  // namespace game

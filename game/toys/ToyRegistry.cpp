@@ -23,6 +23,12 @@
 #include "game/toys/DapLua/Scene.h"
 #include "game/toys/CSui/Scene.h"
 #include "game/toys/PopCorn/Scene.h"
+#include "game/toys/PENALTY/Scene.h"
+#include "game/toys/NEMCOC/Scene.h"
+#include "game/toys/NapChai/Scene.h"
+#include "game/toys/LatCoc/Scene.h"
+#include "game/toys/LiaDa/Scene.h"
+#include "game/toys/NemRac/Scene.h"
 
 namespace game {
 
@@ -75,6 +81,12 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAPLUA", "DapLua", &BuildDapLua);
     Register("CSUI", "CSui", &BuildCSui);
     Register("POPCORN", "PopCorn", &BuildPopCorn);
+    Register("PENALTY", "PENALTY", &BuildPENALTY);
+    Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
+    Register("NAPCHAI", "NapChai", &BuildNapChai);
+    Register("LATCOC", "LatCoc", &BuildLatCoc);
+    Register("LIADA", "LiaDa", &BuildLiaDa);
+    Register("NEMRAC", "NemRac", &BuildNemRac);
 }
 
 void ToyRegistry::Clear() {

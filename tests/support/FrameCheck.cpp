@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -47,25 +48,49 @@ struct Box {
     }
 };
 
+double Linear(uint8_t c) {
+    double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Color32 c) {
+    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+}
+
 }  // namespace
 
-RegionDiff CompareRegion(const FrameBuffer& a, const FrameBuffer& b, FrameRect region, int threshold) {
+double Contrast(Color32 a, Color32 b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+RegionDiff CompareRegions(const FrameBuffer& a, FrameRect ra, const FrameBuffer& b, FrameRect rb, int threshold) {
     RegionDiff d;
-    FrameRect r = Clip(Clip(region, a), b);
-    if (r.empty()) return d;
+    // Clip both to their frames, keeping the two in step.
+    int dx0 = std::max({0, -ra.x0, -rb.x0}), dy0 = std::max({0, -ra.y0, -rb.y0});
+    int w = std::min({ra.x1 - ra.x0, rb.x1 - rb.x0, a.width() - ra.x0, b.width() - rb.x0}) - dx0;
+    int h = std::min({ra.y1 - ra.y0, rb.y1 - rb.y0, a.height() - ra.y0, b.height() - rb.y0}) - dy0;
+    if (w <= 0 || h <= 0) return d;
     long long sum = 0;
     int changed = 0;
-    for (int row = r.y0; row < r.y1; ++row)
-        for (int x = r.x0; x < r.x1; ++x) {
-            Color32 p = a.Pixel(x, row), q = b.Pixel(x, row);
+    for (int row = dy0; row < dy0 + h; ++row)
+        for (int x = dx0; x < dx0 + w; ++x) {
+            Color32 p = a.Pixel(ra.x0 + x, ra.y0 + row), q = b.Pixel(rb.x0 + x, rb.y0 + row);
             int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
             sum += dr + dg + db;
             if (std::max({dr, dg, db}) > threshold) ++changed;
+            if (dr + dg + db > 0) d.maxContrast = std::max(d.maxContrast, Contrast(p, q));
         }
-    d.pixels = (r.x1 - r.x0) * (r.y1 - r.y0);
+    d.pixels = w * h;
     d.meanAbs = static_cast<double>(sum) / (3.0 * d.pixels);
     d.changedShare = static_cast<double>(changed) / d.pixels;
     return d;
+}
+
+RegionDiff CompareRegion(const FrameBuffer& a, const FrameBuffer& b, FrameRect region, int threshold) {
+    FrameRect r = Clip(Clip(region, a), b);
+    if (r.empty()) return {};
+    return CompareRegions(a, r, b, r, threshold);
 }
 
 Color32 MeanColor(const FrameBuffer& f, FrameRect region) {
@@ -95,8 +120,37 @@ double ShareNear(const FrameBuffer& f, FrameRect region, Color32 c, int tol) {
     return static_cast<double>(near) / ((r.x1 - r.x0) * (r.y1 - r.y0));
 }
 
+bool CentreOf(const FrameBuffer& f, FrameRect region, Color32 c, int tol, float& x, float& row) {
+    FrameRect r = Clip(region, f);
+    double sx = 0, sy = 0;
+    long long n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int px = r.x0; px < r.x1; ++px) {
+            Color32 p = f.Pixel(px, y);
+            if (std::abs(p.r - c.r) <= tol && std::abs(p.g - c.g) <= tol && std::abs(p.b - c.b) <= tol) {
+                sx += px + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+        }
+    if (n == 0) return false;
+    x = static_cast<float>(sx / n);
+    row = static_cast<float>(sy / n);
+    return true;
+}
+
 FrameRect Grow(FrameRect r, int px) {
     return {r.x0 - px, r.y0 - px, r.x1 + px, r.y1 + px};
+}
+
+FrameRect Union(FrameRect a, FrameRect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool Overlap(FrameRect a, FrameRect b) {
+    return !a.Intersect(b).empty();
 }
 
 FrameRect Whole(const FrameBuffer& f) {
@@ -137,13 +191,17 @@ FrameRect ToRect(const Box& b, int w, int h) {
     return r.Intersect({0, 0, w, h});
 }
 
+// The camera whose picture shows the renderer: of the enabled cameras that draw its layer,
+// the one drawn last (highest depth; the main camera on a tie).
 const Camera* CameraFor(const Renderer* r) {
-    int bit = 1 << r->gameObject()->layer;
+    int bit = 1 << (r->gameObject()->layer & 31);
+    const Camera* best = nullptr;
     Camera* main = Camera::main();
-    if (main && (main->cullingMask & bit)) return main;
-    for (Camera* c : Camera::allCameras())
-        if (c->enabled() && c->gameObject()->activeInHierarchy() && (c->cullingMask & bit)) return c;
-    return main;
+    for (Camera* c : Camera::allCameras()) {
+        if (!c->enabled() || !c->gameObject()->activeInHierarchy() || !(c->cullingMask & bit)) continue;
+        if (!best || c->depth > best->depth || (c->depth == best->depth && c == main)) best = c;
+    }
+    return best;
 }
 
 void AddBounds(Box& box, const Renderer* r, const Camera* cam) {
@@ -189,6 +247,16 @@ FrameRect FrameCheck::AreaOf(const GameObject* go) const {
     for (Renderer* r : go->GetComponentsInChildren<Renderer>())
         if (r->enabled()) AddBounds(box, r, CameraFor(r));
     return ToRect(box, renderer_.width(), renderer_.height());
+}
+
+FrameRect FrameCheck::AreaOfTree(const GameObject* go) const {
+    FrameRect area;
+    if (!go || !go->activeInHierarchy()) return area;
+    for (Graphic* g : go->GetComponentsInChildren<Graphic>())
+        if (g->enabled()) area = Union(area, AreaOf(g->rectTransform()));
+    for (Renderer* r : go->GetComponentsInChildren<Renderer>())
+        if (r->enabled()) area = Union(area, AreaOf(r));
+    return area;
 }
 
 }  // namespace testsupport

@@ -64,7 +64,21 @@ TEST(FrameCheckRegions, CompareCountsChangedPixelsOnlyInsideTheRegion) {
     EXPECT_EQ(CompareRegion(a, b, {20, 0, 40, 20}).changedShare, 0);
     EXPECT_GT(CompareRegion(a, b, {20, 0, 40, 20}).meanAbs, 0);
 
+    // Two places of one frame: the changed block against an unchanged one, then against itself.
+    EXPECT_DOUBLE_EQ(testsupport::CompareRegions(b, {0, 0, 10, 10}, b, {20, 0, 30, 10}).changedShare, 1);
+    EXPECT_EQ(testsupport::CompareRegions(b, {0, 0, 10, 10}, a, {0, 0, 10, 10}).pixels, 100);
+    EXPECT_EQ(testsupport::CompareRegions(b, {20, 0, 30, 10}, a, {25, 5, 35, 15}).changedShare, 0);
+    EXPECT_EQ(testsupport::CompareRegions(b, {20, 0, 30, 10}, a, {35, 15, 45, 25}).pixels, 25);
+
     EXPECT_EQ(testsupport::MeanColor(b, {0, 0, 10, 10}), (Color32{250, 20, 30, 255}));
+    float cx = 0, cy = 0;
+    ASSERT_TRUE(testsupport::CentreOf(b, {0, 0, 40, 20}, {250, 20, 30, 255}, 10, cx, cy));
+    EXPECT_FLOAT_EQ(cx, 5);
+    EXPECT_FLOAT_EQ(cy, 5);
+    EXPECT_FALSE(testsupport::CentreOf(b, {20, 0, 40, 20}, {250, 20, 30, 255}, 10, cx, cy));
+    EXPECT_NEAR(testsupport::Contrast({0, 0, 0, 255}, {255, 255, 255, 255}), 21, 1e-9);
+    EXPECT_NEAR(CompareRegion(a, a, {0, 0, 40, 20}).maxContrast, 1, 1e-9);
+    EXPECT_GT(part.maxContrast, 2);
     EXPECT_DOUBLE_EQ(testsupport::ShareNear(b, {0, 0, 20, 10}, {250, 20, 30, 255}), 0.5);
 }
 

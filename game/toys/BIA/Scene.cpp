@@ -27,6 +27,7 @@
 #include "game/toolkit/Touchable.h"
 #include "game/toys/BIA/BallBIA.h"
 #include "game/toys/BIA/Billiard.h"
+#include "game/toys/BIA/TableView.h"
 
 namespace game {
 
@@ -42,6 +43,7 @@ constexpr float kBallZ = -0.25f;   // ball centres, just off the cloth
 constexpr float kHalfWidth = 2.2f;   // playing area, x
 constexpr float kHalfLength = 4.2f;  // playing area, y (the long side runs up the screen)
 constexpr float kCushion = 0.3f;
+constexpr float kTouchSpan = 40;     // the touch area's side, well past any screen's edge
 const Vector3 kCueSpot{0, -2.2f, kBallZ};
 const Vector3 kFootSpot{0, 1.8f, kBallZ};
 
@@ -117,11 +119,15 @@ GameObject* BuildBIA() {
     auto* root = GameObject::Create("BIA");
     root->AddComponent<RegisteredSingletonInit>();
     auto* relax = root->AddComponent<CanvasProcessRelax>();
+    root->AddComponent<TableView>();
 
-    // Table: the cloth carries the Touchable and the controller
-    GameObject* table = Block("Table", root->transform(), {0, 0, 0.5f},
-                              {2 * (kHalfWidth + kCushion), 2 * (kHalfLength + kCushion), 1}, {0.05f, 0.45f, 0.2f, 1});
+    // Table: the cloth carries the Touchable and the controller. Its touch area reaches far
+    // past the cloth (behind the balls' plane, so nothing rolls on it): a pull may end
+    // anywhere on the screen and still shoot.
+    const Vector3 tableSize{2 * (kHalfWidth + kCushion), 2 * (kHalfLength + kCushion), 1};
+    GameObject* table = Block("Table", root->transform(), {0, 0, 0.5f}, tableSize, {0.05f, 0.45f, 0.2f, 1});
     table->layer = kTableLayer;
+    table->GetComponent<BoxCollider>()->size = {kTouchSpan / tableSize.x, kTouchSpan / tableSize.y, 1};
     auto* touch = table->AddComponent<Touchable>();
     touch->tipoInput = Touchable::TipoInput::World;
     touch->layerMask = 1 << kTableLayer;

@@ -2,6 +2,7 @@
 #include "game/shell/InterfaceFeedback.h"
 #include "game/toolkit/UiBuild.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/Camera.h"
@@ -58,6 +59,23 @@ GameObject* Background(const std::string& name, Transform* wall, const Color& co
     bg->transform()->localScale = {12, 16, 1};
     bg->GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit", color));
     return bg;
+}
+
+// The colour wheel's face: wedges (triangles, apex at the centre) in the hue each picks
+// when it turns under the pointer at the top. The pick is hue = z angle / 360, so hue
+// grows clockwise from the top.
+void AddWheelSegments(RectTransform* wheel, float radius) {
+    constexpr int kSegments = 12;
+    const float width = 2 * radius * std::sin(Mathf::PI / kSegments) * 1.08f;
+    for (int i = 0; i < kSegments; ++i) {
+        const float angle = -360.f * static_cast<float>(i) / kSegments;  // anticlockwise from the top
+        const float rad = angle * Mathf::Deg2Rad;
+        auto* wedge = Box("Segment" + std::to_string(i), wheel, {0.5f, 0.5f},
+                          {-std::sin(rad) * radius / 2, std::cos(rad) * radius / 2}, {width, radius});
+        wedge->transform()->SetLocalEulerAngles({0, 0, angle + 180});
+        AddImage(wedge, "triangle_white", false)->color =
+            Color::HSVToRGB(static_cast<float>(i) / kSegments, 1, 1);
+    }
 }
 
 }  // namespace
@@ -127,7 +145,7 @@ GameObject* BuildBanSon() {
         if (ctrl) ctrl->OnClickShowSelectColor();
     });
     controller->BtnShowSelectColor = show->gameObject();
-    Button* clear = AddButton("BtnClearSplash", canvas, "rounded_white", "Clear", {1, 0}, {-120, 160}, {180, 100});
+    Button* clear = AddButton("BtnClearSplash", canvas, "rounded_red", "Clear", {1, 0}, {-120, 160}, {180, 100});
     clear->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->OnClickClearSplash();
     });
@@ -136,13 +154,18 @@ GameObject* BuildBanSon() {
         if (ctrl) ctrl->HideSplash();
     });
 
-    // Colour panel: the two wheels turn together, the swatch shows the pick
-    auto* panel = Box("panelSelectColor", canvas, {0.5f, 0}, {0, 420}, {1000, 700});
+    // Colour panel, above the wall and clear buttons: the two wheels turn together, the
+    // pointer at the top marks the pick and the swatch shows it
+    auto* panel = Box("panelSelectColor", canvas, {0.5f, 0}, {0, 760}, {1000, 700});
     AddImage(panel, "panel_white")->color = {1, 1, 1, 0.85f};
     auto* wheelBack = Box("ImgRotate", panel, {0.5f, 0.5f}, {0, 40}, {520, 520});
     AddImage(wheelBack, "ring_gray", false);
     auto* wheel = Box("ImgColorRotate", panel, {0.5f, 0.5f}, {0, 40}, {460, 460});
-    AddImage(wheel, "circle_rainbow", false);
+    AddImage(wheel, "circle_white", false);
+    AddWheelSegments(wheel, 230);
+    auto* pointer = Box("Pointer", panel, {0.5f, 0.5f}, {0, 40 + 270}, {60, 50});
+    pointer->transform()->SetLocalEulerAngles({0, 0, 180});
+    AddImage(pointer, "triangle_navy", false);
     auto* swatch = Box("ImgColorSelected", panel, {0.5f, 0.5f}, {0, 40}, {140, 140});
     Image* swatchImage = AddImage(swatch, "circle_white", false);
     swatchImage->color = Color::Red();  // hue 0: the wheel's start
@@ -157,7 +180,7 @@ GameObject* BuildBanSon() {
     panel->gameObject()->SetActive(false);
 
     // Relax gauge, registered when the toy object is made
-    auto* relaxObject = Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -140}, {700, 60});
+    auto* relaxObject = Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60});
     auto* relax = relaxObject->gameObject()->AddComponent<CanvasProcessRelax>();
     relaxObject->gameObject()->AddComponent<RegisteredSingletonInit>();
     BuildRelaxGaugeUi(relax, relaxObject);

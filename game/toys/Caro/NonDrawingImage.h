@@ -11,7 +11,7 @@ namespace game {
 class NonDrawingImage : public engine::Graphic {
 public:
     // Whatever vertices it is handed, it leaves none.
-    void OnPopulateMesh(std::vector<engine::Vector3>& vertices) const;
+    void OnPopulateMesh(std::vector<engine::Vector3>& vertices) const override;
     // Nothing to redraw.
     void SetVerticesDirty() {}
     void SetMaterialDirty() {}

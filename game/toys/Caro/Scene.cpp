@@ -75,6 +75,13 @@ GameObject* BuildCaro() {
     auto* background = RectTransform::Create("Background", screen);
     background->Stretch();
     Picture(background, "rect_cream");
+    // A dark band under the shell's white back button and the white counts, so both read
+    auto* header = RectTransform::Create("Header", screen);
+    header->SetAnchors({0, 1}, {1, 1});
+    header->SetPivot({0.5f, 1});
+    header->SetSizeDelta({0, 450});
+    header->SetAnchoredPosition({0, 0});
+    Picture(header, "rect_navy");
 
     // Board with its grid
     RectTransform* board = Box("Board", screen, {0, -120}, {3 * kStep, 3 * kStep});

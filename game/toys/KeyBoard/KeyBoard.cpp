@@ -1,5 +1,7 @@
 #include "game/toys/KeyBoard/KeyBoard.h"
 
+#include <charconv>
+
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
@@ -14,6 +16,15 @@ namespace {
 std::string WithoutCursor(std::string text) {
     if (!text.empty() && text.back() == KeyBoard::kCursor[0]) text.pop_back();
     return text;
+}
+
+// A float as the shortest decimal that reads back as it (0.15f gives 0.15).
+double AsDecimal(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double d = v;
+    if (ec == std::errc()) std::from_chars(buf, end, d);
+    return d;
 }
 
 }  // namespace
@@ -73,7 +84,9 @@ void KeyBoard::StopCancella() {
 
 engine::Coroutine KeyBoard::RepeatCancella() {
     for (;;) {
-        co_await engine::WaitForSecondsRealtime(tempoRipetizione);
+        // 0.15f lies a hair above 0.15: waited as a float, nine frames at 60 fps fall short
+        // and every repeat slips to the tenth. Wait the decimal value the field shows.
+        co_await engine::WaitForSecondsRealtime(AsDecimal(tempoRipetizione));
         if (!Paused()) Cancella();
     }
 }

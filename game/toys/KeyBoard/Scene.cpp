@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/AnimationCurve.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -118,6 +119,8 @@ void AddLetter(GameObject* cap, const std::string& key) {
     label->anchor = TextAnchor::MiddleCenter;
     label->alignment = TextAlignment::Center;
     label->color = Color::Black();
+    // A text mesh sorts by the renderer beside it: above the cap.
+    label->gameObject()->AddComponent<MeshRenderer>()->sortingOrder = 3;
 }
 
 TouchableV2* AddTouch(GameObject* go, float width) {
@@ -263,48 +266,52 @@ GameObject* BuildKeyBoard() {
     scaler->referenceResolution = {1080, 1920};
 
     // Typed text
-    auto* paper = Box("Paper", canvas, {0.5f, 1}, {0, -520}, {960, 520});
+    auto* paper = Box("Paper", canvas, {0.5f, 1}, {0, -530}, {960, 400});
     AddImage(paper, "panel_white", false);
-    auto* scritta = AddLabel(Box("Scritta", paper, {0.5f, 0.5f}, {0, 0}, {900, 480}), KeyBoard::kCursor, 56);
+    auto* scritta = AddLabel(Box("Scritta", paper, {0.5f, 0.5f}, {0, 0}, {900, 360}), KeyBoard::kCursor, 56);
     scritta->alignment = TextAnchor::UpperLeft;
     scritta->color = Color::Black();
     board->scritta = scritta;
 
-    // Style arrows and the style panel's toggle
-    AddButton("ButtonLeft", canvas, "triangle_white", "<", {0, 0}, {110, 180}, {140, 140})
-        ->onClick.AddSceneListener([boardRef] {
-            if (boardRef) boardRef->OnClickSelectKeyBoardLeft();
-        });
-    AddButton("ButtonRight", canvas, "triangle_white", ">", {1, 0}, {-110, 180}, {140, 140})
-        ->onClick.AddSceneListener([boardRef] {
-            if (boardRef) boardRef->OnClickSelectKeyBoardRight();
-        });
+    // Style arrows (a triangle turned to point its way) and the style panel's toggle
+    Button* left = AddButton("ButtonLeft", canvas, "triangle_white", "", {0, 0}, {110, 180}, {140, 140});
+    left->transform()->SetLocalEulerAngles({0, 0, 90});
+    left->onClick.AddSceneListener([boardRef] {
+        if (boardRef) boardRef->OnClickSelectKeyBoardLeft();
+    });
+    Button* right = AddButton("ButtonRight", canvas, "triangle_white", "", {1, 0}, {-110, 180}, {140, 140});
+    right->transform()->SetLocalEulerAngles({0, 0, -90});
+    right->onClick.AddSceneListener([boardRef] {
+        if (boardRef) boardRef->OnClickSelectKeyBoardRight();
+    });
     AddButton("ButtonStyle", canvas, "button_orange", "STYLE", {0.5f, 0}, {0, 180}, {300, 140})
         ->onClick.AddSceneListener([boardRef] {
             if (boardRef) boardRef->OnClickShowItem();
         });
 
-    // Style panel with the item buttons: icon (child 0), frame (child 1), lock icon
-    auto* panel = Box("ScrollItem", canvas, {0.5f, 0}, {KeyBoard::kPanelHiddenX, 420}, {1000, 260});
+    // Style panel with the item buttons: icon (child 0), frame (child 1), lock icon. It lies
+    // between the paper and the keys: the keys' colliders take no UI test, so a panel over
+    // them would type on every item tap.
+    auto* panel = Box("ScrollItem", canvas, {0.5f, 1}, {KeyBoard::kPanelHiddenX, -860}, {1000, 210});
     AddImage(panel, "panel_cream");
     board->ScrollItem = panel;
     for (int i = 0; i < static_cast<int>(std::size(kStyles)); ++i) {
         const float x = -320.f + 320.f * static_cast<float>(i);
         auto* item =
-            AddButton("Item" + std::to_string(i), panel, "rounded_white", "", {0.5f, 0.5f}, {x, 0}, {220, 220});
+            AddButton("Item" + std::to_string(i), panel, "rounded_navy", "", {0.5f, 0.5f}, {x, 0}, {180, 180});
         item->onClick.AddSceneListener([boardRef, i] {
             if (boardRef) boardRef->OnClickChooseItem(i);
         });
-        AddImage(Box("Icon", item, {0.5f, 0.5f}, {0, 0}, {180, 180}), kStyles[i].cap, false);
-        AddImage(Box("Frame", item, {0.5f, 0.5f}, {0, 0}, {220, 220}), "ring_white", false)->color = {1, 0, 0, 1};
-        auto* lock = Box("Lock", item, {1, 1}, {-40, -40}, {70, 70});
+        AddImage(Box("Icon", item, {0.5f, 0.5f}, {0, 0}, {145, 145}), kStyles[i].cap, false);
+        AddImage(Box("Frame", item, {0.5f, 0.5f}, {0, 0}, {180, 180}), "ring_white", false)->color = {1, 0, 0, 1};
+        auto* lock = Box("Lock", item, {1, 1}, {-30, -30}, {60, 60});
         AddImage(lock, "heart_gold", false);
         lock->gameObject()->SetActive(i != 0);  // style 0 is free
         board->iconRewards.emplace_back(lock->gameObject());
     }
 
     // Relax gauge
-    auto* relaxRect = Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -120}, {700, 60});
+    auto* relaxRect = Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60});
     relaxRect->gameObject()->AddComponent<RegisteredSingletonInit>();
     auto* relax = relaxRect->gameObject()->AddComponent<CanvasProcessRelax>();
     BuildRelaxGaugeUi(relax, relaxRect);

@@ -53,7 +53,11 @@ const std::vector<BoardShape> kBoards = {
 
 constexpr float kBubbleSpacing = 0.9f;
 constexpr float kBubbleScale = 0.7f;
-constexpr float kFaceDepth = 0.2f;  // bubbles stand this far out of the plate, front and back
+constexpr float kPlateDepth = 0.2f;
+// How far (in mesh units, the sphere's radius being 0.5) a bubble's sphere stands in
+// front of its pivot on the plate's face. A pop mirrors the depth scale about that pivot,
+// so the bubble sinks into the board and only a small dimple stays in front.
+constexpr float kBubbleLift = 0.4f;
 
 using ui::Box;
 
@@ -84,14 +88,24 @@ GameObject* AddMesh(const std::string& name, Transform* parent, PrimitiveType ty
     return go;
 }
 
-// The bubbles of one face, on a grid centred on the board.
+// A sphere moved out along z (towards -z for face one, +z for face two) from its pivot.
+std::shared_ptr<Mesh> BubbleMesh(float outward) {
+    auto mesh = std::make_shared<Mesh>(*PrimitiveMeshes::Shared(PrimitiveType::Sphere));
+    std::vector<Vector3> v = mesh->vertices;
+    for (Vector3& p : v) p.z += outward * kBubbleLift;
+    mesh->SetVertices(std::move(v));
+    return mesh;
+}
+
+// The bubbles of one face, on a grid centred on the board, their pivots on the plate's face at z.
 GameObject* AddFace(const std::string& name, Transform* board, const BoardShape& shape, float z) {
     auto* face = GameObject::Create(name, board);
-    auto sphere = PrimitiveMeshes::Shared(PrimitiveType::Sphere);
+    auto sphere = BubbleMesh(z < 0 ? -1.f : 1.f);
     for (int r = 0; r < shape.rows; ++r)
         for (int c = 0; c < shape.columns; ++c) {
             auto* bubble = AddMesh("Bubble" + std::to_string(r * shape.columns + c), face->transform(),
                                    PrimitiveType::Sphere, shape.colour);
+            bubble->GetComponent<MeshFilter>()->sharedMesh = sphere;
             bubble->transform()->localPosition = {(c - (shape.columns - 1) / 2.f) * kBubbleSpacing,
                                                   (r - (shape.rows - 1) / 2.f) * kBubbleSpacing, z};
             bubble->transform()->localScale = {kBubbleScale, kBubbleScale, kBubbleScale};
@@ -127,10 +141,10 @@ GameObject* BuildPopIt() {
         auto* board = GameObject::Create(std::string("Board") + shape.name, boards->transform());
         auto* plate = AddMesh("Plate", board->transform(), PrimitiveType::Cube, shape.colour);
         plate->transform()->localScale = {shape.columns * kBubbleSpacing + 0.4f, shape.rows * kBubbleSpacing + 0.4f,
-                                          0.2f};
+                                          kPlateDepth};
         auto* item = board->AddComponent<ItemPopItController>();
-        item->face1s = AddFace("Face1", board->transform(), shape, -kFaceDepth);
-        item->face2s = AddFace("Face2", board->transform(), shape, kFaceDepth);
+        item->face1s = AddFace("Face1", board->transform(), shape, -kPlateDepth / 2);
+        item->face2s = AddFace("Face2", board->transform(), shape, kPlateDepth / 2);
         board->SetActive(false);
         controller->items.emplace_back(item);
     }
@@ -144,13 +158,13 @@ GameObject* BuildPopIt() {
     scaler->matchWidthOrHeight = 0;
 
     // Relax gauge
-    auto* gaugeRect = Box("RelaxGauge", canvas, {0.5f, 1}, {0, -260}, {600, 60});
+    auto* gaugeRect = Box("RelaxGauge", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {600, 60});
     BuildRelaxGaugeUi(gauge, gaugeRect);
 
     // Item buttons: children icon (0), frame (1), lock icon (2)
     const int count = static_cast<int>(kBoards.size());
     for (int i = 0; i < count; ++i) {
-        auto* button = AddButton("Item" + std::to_string(i), canvas, "rounded_white_200", {0.5f, 0},
+        auto* button = AddButton("Item" + std::to_string(i), canvas, "rounded_navy_200", {0.5f, 0},
                                  {(i - (count - 1) / 2.f) * 240, 200}, {200, 200});
         button->gameObject()->AddComponent<ItemSelectReward>()->id = i;
         AddImage(Box("Icon", button, {0.5f, 0.5f}, {0, 0}, {150, 150}),

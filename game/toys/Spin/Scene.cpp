@@ -50,6 +50,14 @@ Button* AddButton(const std::string& name, Component* parent, const std::string&
     return button;
 }
 
+// The spinner turns about its pivot, where the hub sits: a triangle's middle is a third
+// of the way up from its base, not the middle of its box. The shared art stays as it is.
+std::shared_ptr<Sprite> Centred(const std::string& art) {
+    auto sprite = std::make_shared<Sprite>(*ArtCatalogue::Get(art));
+    if (sprite->shape == SpriteShape::Triangle) sprite->pivot = {0.5f, 1.f / 3.f};
+    return sprite;
+}
+
 }  // namespace
 
 GameObject* BuildSpin() {
@@ -84,7 +92,7 @@ GameObject* BuildSpin() {
     spinner->modificatoreInerzia = 1;
     spinner->coefficenteFrenata = 3;
     spinner->picker = picker;
-    for (const std::string& art : kSpinnerArt) spinner->sprites.push_back(ArtCatalogue::Get(art));
+    for (const std::string& art : kSpinnerArt) spinner->sprites.push_back(Centred(art));
     picture->sprite = spinner->sprites[0];
 
     // Hub: pulses under a finger while the spinner turns fast
@@ -107,7 +115,7 @@ GameObject* BuildSpin() {
     scaler->referenceResolution = {1080, 1920};
 
     // Relax gauge
-    BuildRelaxGaugeUi(relax, Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
+    BuildRelaxGaugeUi(relax, Box("Relax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60}));
 
     // Item buttons: icon (0), frame (1), lock (2)
     auto* items = Box("Items", canvas, {0.5f, 0}, {0, 220}, {1000, 220});
@@ -135,7 +143,7 @@ GameObject* BuildSpin() {
     offer->offerPanel = panel->gameObject();
     offer->popupPosNew = pos;
     offer->iconOffer = AddImage(Box("IconOffer", pos, {0.5f, 0.5f}, {0, 100}, {300, 300}), kSpinnerArt[0]);
-    for (const std::string& art : kSpinnerArt) offer->iconModels.push_back(ArtCatalogue::Get(art));
+    offer->iconModels = spinner->sprites;
     offer->btnWatch = AddButton("Watch", pos, "button_green", {0.5f, 0}, {0, 130}, {420, 140});
     auto* close = AddButton("Close", pos, "circle_red", {1, 1}, {-50, -50}, {90, 90});
     close->onClick.AddSceneListener(

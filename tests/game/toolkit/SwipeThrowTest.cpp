@@ -31,6 +31,7 @@ public:
     };
     std::vector<Thrown> throws;
     bool extraBusy = false;  // the toy's own blocker (a panel, the ball's flag ...)
+    int releases = 0;        // the toy's action at each release
 
     void Update() override {
         auto row = settings;
@@ -39,7 +40,7 @@ public:
             throws.push_back({dx, dis, force});
             return vector(dx, dis, force);
         };
-        swipe.Step(row, body.get(), swipe.isMoved || extraBusy);
+        swipe.Step(row, body.get(), swipe.isMoved || extraBusy, [this] { ++releases; });
     }
 };
 
@@ -231,6 +232,37 @@ TEST_F(SwipeThrowTest, ThrowIsOneStepOfForceThenTheSpin) {
     EXPECT_NEAR(v.y, 5, 1e-3);
     EXPECT_NEAR(v.z, 5, 1e-3);
     EXPECT_NEAR(thrower->body->angularVelocity().x, 3, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The toy's release action runs at every lone release past the gate, thrown or not,
+// and never inside the gate or with a second finger down.
+TEST_F(SwipeThrowTest, ReleaseActionRunsAtEveryLoneReleasePastTheGate) {
+    SwipeThrow::Settings row;
+    row.thrownTest = SwipeThrow::ThrownTest::AtRelease;
+    Make(row);
+    SwipeUp(400, 450);  // too short to throw
+    EXPECT_EQ(thrower->releases, 1);
+    SwipeUp(900, 400);  // downwards
+    EXPECT_EQ(thrower->releases, 2);
+    SwipeUp(400, 900);  // a throw
+    EXPECT_EQ(thrower->releases, 3);
+    EXPECT_EQ(Throws(), 1);
+
+    thrower->swipe.timeRate = 0;  // the gate shut again
+    SwipeUp(400, 900);
+    EXPECT_EQ(thrower->releases, 3);
+
+    thrower->swipe.timeRate = 10;
+    input->Press(Pixels(300, 400), 0);
+    input->Press(Pixels(700, 400), 1);
+    input->Release(0);
+    EXPECT_EQ(thrower->releases, 3);
+    input->Release(1);
+    EXPECT_EQ(thrower->releases, 4);  // the last finger up is a lone release
 }
 
 }  // namespace

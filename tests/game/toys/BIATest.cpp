@@ -4,18 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/fx/Haptics.h"
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/physics3d/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/Controller.h"
 #include "game/shell/HovantaController.h"
+#include "engine/ui/Button.h"
 #include "game/toolkit/Touchable.h"
 #include "game/toys/BIA/BallBIA.h"
 #include "game/toys/BIA/Billiard.h"
@@ -23,6 +27,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/EngineFixture.h"
 #include "support/InputHelpers.h"
+#include "support/FrameCheck.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
@@ -344,6 +349,7 @@ TEST_F(BIATest, ARestingTableIsQuietAndANewRackIsSilentForHalfASecond) {
 
 // Leaving mid-shot leaves nothing behind; the next visit starts with a fresh rack.
 TEST_F(BIATest, LeavingMidShotLeavesNothingBehind) {
+    const float cameraSize = Camera::main()->orthographicSize;
     Open();
     StepSeconds(0.6);
     Shoot({0, -2, 0});
@@ -360,6 +366,7 @@ TEST_F(BIATest, LeavingMidShotLeavesNothingBehind) {
     const int coroutinesAtHome = scene().CoroutineCount();
     const int tweensAtHome = Tween::TotalActiveTweens();
     EXPECT_EQ(Physics::gravity, Vector3(0, -9.81f, 0));
+    EXPECT_EQ(Camera::main()->orthographicSize, cameraSize) << "the home screen's view is back";
     const int clicks = Clicks();
     StepSeconds(8);  // the shot's time-out is gone with it
     EXPECT_EQ(Clicks(), clicks);
@@ -383,6 +390,85 @@ TEST_F(BIATest, LeavingMidShotLeavesNothingBehind) {
     EXPECT_LE(scene().TimerCount(), timersAtHome);  // the home screen's own come and go
     EXPECT_EQ(scene().CoroutineCount(), coroutinesAtHome);
     EXPECT_EQ(Tween::TotalActiveTweens(), tweensAtHome);
+}
+
+
+// ---- On the screen ----
+
+// A finger that drags from the cue ball may end anywhere on the screen: past the cloth it
+// still shoots, and the far corner of the screen is a pull long enough for the full force.
+struct ReleaseCase {
+    const char* name;
+    float x, y;  // where the finger lets go, as a share of the screen (0..1, origin bottom left)
+    bool full;
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BIARelease : public BIATest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(BIARelease, AReleaseAnywhereOnTheScreenShoots) {
+    const ReleaseCase& c = GetParam();
+    Open();
+    StepSeconds(0.6);
+    const Vector3 from = Cloth(Cue());
+    const Vector2 end{c.x * static_cast<float>(Screen::width - 1), c.y * static_cast<float>(Screen::height - 1)};
+    input->Press(World(from));
+    const Vector3 start = Camera::main()->WorldToScreenPoint(from);
+    for (int i = 1; i <= 4; ++i) {
+        const float t = static_cast<float>(i) / 4;
+        input->MoveTo(testsupport::Pixels(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t));
+    }
+    if (c.full) {
+        EXPECT_FLOAT_EQ(table->force, 10);
+    }
+    input->Release();
+    EXPECT_FALSE(table->isOnGameObject);
+    EXPECT_FALSE(table->arrow->gameObject()->activeSelf());
+    EXPECT_GT(Magnitude(table->ball->velocity()), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BIARelease,
+                         ::testing::Values(ReleaseCase{"BelowTheCloth", 0.5f, 0, false},
+                                           ReleaseCase{"PastTheRightCushion", 1, 0.3f, false},
+                                           ReleaseCase{"TopLeftCorner", 0, 1, true},
+                                           ReleaseCase{"TopRightCorner", 1, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The main action on the frame: the cue ball leaves its spot and shows where it rolled.
+TEST_F(BIATest, TheFrameShowsTheShotBallMove) {
+    Open();
+    StepSeconds(0.6);
+    testsupport::FrameCheck frames;
+    auto* cue = table->ball->gameObject()->GetComponent<MeshRenderer>();  // the ball, not its trail
+    const testsupport::FrameRect spot = frames.AreaOf(cue);
+    FrameBuffer before = frames.Render("aim");
+    Shoot({0.8f, -1.5f, 0});
+    StepSeconds(0.25);
+    FrameBuffer after = frames.Render("rolling");
+    const testsupport::FrameRect now = frames.AreaOf(cue);
+    ASSERT_FALSE(testsupport::Overlap(spot, now)) << "the ball has not left its spot";
+    // The white ball is gone from the spot and shows where it is now.
+    const Color32 white{255, 255, 255, 255};
+    EXPECT_GT(testsupport::ShareNear(before, testsupport::Grow(spot, -3), white, 40), 0.5);
+    EXPECT_LT(testsupport::ShareNear(after, testsupport::Grow(spot, -3), white, 40), 0.1);
+    EXPECT_GT(testsupport::ShareNear(after, testsupport::Grow(now, -3), white, 40), 0.5);
+}
+
+// The shell's back button and the score stay clear of the pockets.
+TEST_F(BIATest, NoPocketLiesUnderTheBackButton) {
+    Open();
+    testsupport::FrameCheck frames;
+    frames.Render("table");
+    auto* back = controller()->opzioni->GetComponentInChildren<Button>();
+    const testsupport::FrameRect button = frames.AreaOfTree(back->gameObject());
+    ASSERT_FALSE(button.empty());
+    for (int i = 0; i < 6; ++i) {
+        GameObject* hole = toy->transform()->Find("Pockets/Hole" + std::to_string(i))->gameObject();
+        EXPECT_FALSE(testsupport::Overlap(button, frames.AreaOfTree(hole))) << hole->name;
+    }
 }
 
 }  // namespace

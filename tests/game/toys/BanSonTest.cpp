@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "game/toys/BanSon/Scene.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
+#include "support/FrameCheck.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
@@ -418,6 +420,84 @@ TEST_F(BanSonShellTest, OpenThrowGoHomeAndReopen) {
         EXPECT_EQ(scene().ObjectCount(), objectsAtHome) << round;
         EXPECT_EQ(Physics::gravity, Vector3(0, -9.81f, 0));
     }
+}
+
+
+// ---- On the rendered screen ----
+
+class BanSonFrames : public BanSonShellTest {
+protected:
+    void SetUp() override {
+        BanSonShellTest::SetUp();
+        BootToHome();
+        ASSERT_TRUE(OpenToyFromCell("BANSON"));
+        if (GameObject* cookie = scene().FindByName("PopUpFortuneCookies")) cookie->SetActive(false);
+        paint = Paint();
+        ASSERT_NE(paint, nullptr);
+        StepSeconds(0.6);
+    }
+    GameObject* Named(const std::string& path) const {
+        Transform* t = controller()->scenaAttiva->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    PaintThrowController* paint = nullptr;
+    testsupport::FrameCheck frames;
+};
+
+// The main action: a throw leaves a splash of the ball's colour on the wall.
+TEST_F(BanSonFrames, AThrowLeavesASplashOnTheWall) {
+    FrameBuffer before = frames.Render("ball in hand");
+    const Color32 colour(paint->colorBall->color());
+    input->Swipe(Pixels(kCentre, 400), Pixels(kCentre + 100, 900), 0.1);
+    ASSERT_TRUE(StepUntil([&] { return !paint->splashs.empty(); }, 1.5));
+    StepFrames(1);
+    FrameBuffer after = frames.Render("splash");
+    const testsupport::FrameRect area = testsupport::Grow(frames.AreaOf(paint->splashs[0].get()), -4);
+    ASSERT_FALSE(area.empty());
+    EXPECT_GT(testsupport::CompareRegion(before, after, area).changedShare, 0.5);
+    EXPECT_GT(testsupport::ShareNear(after, area, colour, 30), 0.5);
+}
+
+// The wheel is drawn in coloured segments, so a drag on it shows it turning.
+TEST_F(BanSonFrames, TheColourWheelShowsItsTurn) {
+    paint->OnClickShowSelectColor();
+    StepFrames(1);
+    GameObject* wheel = paint->ImgColorRotate.get();
+    const testsupport::FrameRect area = frames.AreaOf(wheel);
+    FrameBuffer still = frames.Render("wheel");
+    input->Press(Pixels(500, 1100));
+    for (int i = 0; i < 12; ++i) input->MoveTo(Pixels(700.f + 10 * static_cast<float>(i), 1100));
+    input->Release();
+    FrameBuffer turned = frames.Render("wheel turned");
+    EXPECT_GT(std::fabs(Mathf::DeltaAngle(wheel->transform()->eulerAngles().z, 0)), 20);
+    EXPECT_GT(testsupport::CompareRegion(still, turned, area).changedShare, 0.2);
+}
+
+// The clear button's label reads, the open colour panel covers neither wall button, and the
+// relax gauge lies clear of the shell's back button.
+TEST_F(BanSonFrames, TheControlsReadAndCoverNothing) {
+    GameObject* clear = Named("Canvas/BtnClearSplash");
+    GameObject* wall = Named("Canvas/BtnBackground");
+    ASSERT_TRUE(clear && wall);
+    FrameBuffer with = frames.Render("buttons");
+    GameObject* label = clear->transform()->Find("Label")->gameObject();
+    label->SetActive(false);
+    FrameBuffer without = frames.Render("clear without its label");
+    label->SetActive(true);
+    EXPECT_GE(testsupport::CompareRegion(with, without, frames.AreaOf(clear)).maxContrast, 3);
+
+    paint->OnClickShowSelectColor();
+    StepFrames(1);
+    frames.Render("panel open");
+    const testsupport::FrameRect panel = frames.AreaOfTree(paint->panelSelectColor.get());
+    ASSERT_FALSE(panel.empty());
+    for (GameObject* button : {clear, wall})
+        EXPECT_FALSE(testsupport::Overlap(panel, frames.AreaOfTree(button))) << button->name;
+
+    auto* back = controller()->opzioni->GetComponentInChildren<Button>();
+    const testsupport::FrameRect gauge = frames.AreaOfTree(CanvasProcessRelax::Instance()->gameObject());
+    ASSERT_FALSE(gauge.empty());
+    EXPECT_FALSE(testsupport::Overlap(gauge, frames.AreaOfTree(back->gameObject())));
 }
 
 }  // namespace

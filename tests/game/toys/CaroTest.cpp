@@ -14,6 +14,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/fx/Haptics.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/shell/Controller.h"
@@ -22,6 +23,7 @@
 #include "game/toys/Caro/TrisController.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
+#include "support/FrameCheck.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
@@ -368,6 +370,56 @@ TEST_F(CaroTest, LeavingAndReopeningLeavesNothingBehind) {
     StepSeconds(2);
     EXPECT_EQ(Tween::TotalActiveTweens(), tweensAtHome);
     EXPECT_EQ(ErrorCount(), errorsBefore);
+}
+
+
+// On the rendered screen: the marks and the winning line show over the board (the
+// hotspots above them draw nothing).
+TEST_F(CaroTest, TheFrameShowsTheMarksAndTheWinningLine) {
+    FrameCheck frames;
+    FrameBuffer empty = frames.Render("empty board");
+    TapCell(4);
+    ASSERT_TRUE(UntilPlayersTurn());
+    const int o = tris->doveMetteNemico;
+    FrameBuffer marks = frames.Render("X and O");
+    for (Image* mark : {tris->xObj[4].get(), tris->oObj[o].get()}) {
+        FrameRect area = frames.AreaOf(mark->gameObject());
+        EXPECT_GT(CompareRegion(empty, marks, area).changedShare, 0.3) << mark->gameObject()->name;
+    }
+    // The empty cells still look empty.
+    const int emptyCell = o == 0 ? 2 : 0;
+    EXPECT_EQ(CompareRegion(empty, marks, frames.AreaOf(tris->xObj[emptyCell]->gameObject())).changedShare, 0);
+
+    tris->Ripeti();
+    tris->matrice = {X, X, _, O, O, _, _, _, _};
+    TapCell(2);
+    ASSERT_TRUE(tris->vinto);
+    StepSeconds(0.6);
+    FrameBuffer line = frames.Render("winning line");
+    FrameRect area = frames.AreaOf(tris->lineeVittoria[0]->gameObject());
+    EXPECT_GT(CompareRegion(empty, line, area).changedShare, 0.6);
+    // In X's colour.
+    const Color32 red(tris->colori[X]);
+    EXPECT_GT(ShareNear(line, Grow(area, -2), red, 60), 0.4);
+}
+
+// The counts, their captions and the shell's back button read against the toy's background.
+TEST_F(CaroTest, TheCountsAndTheBackButtonRead) {
+    FrameCheck frames;
+    auto* back = controller()->opzioni->GetComponentInChildren<Button>();
+    ASSERT_NE(back, nullptr);
+    std::vector<GameObject*> shown = {back->gameObject(), tris->textW->gameObject(), tris->textD->gameObject(),
+                                      tris->textL->gameObject()};
+    for (const char* caption : {"CaptionWIN", "CaptionDRAW", "CaptionLOSE"})
+        shown.push_back(tris->transform()->Find(std::string("CaroCanvas/") + caption)->gameObject());
+    FrameBuffer with = frames.Render("with");
+    for (GameObject* go : shown) {
+        go->SetActive(false);
+        StepFrames(1);
+        FrameBuffer without = frames.Render("without " + go->name);
+        go->SetActive(true);
+        EXPECT_GE(CompareRegion(with, without, frames.AreaOf(go)).maxContrast, 3) << go->name;
+    }
 }
 
 }  // namespace

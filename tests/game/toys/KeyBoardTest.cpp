@@ -12,8 +12,12 @@
 #include "engine/fx/Haptics.h"
 #include "engine/sdk/MaxSimulator.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Canvas.h"
 #include "game/shell/CanvasProcessRelax.h"
+#include "game/shell/Controller.h"
 #include "game/shell/FirebaseController.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/ModelOfferControl.h"
@@ -24,10 +28,14 @@
 #include "game/toys/KeyBoard/Scene.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
+#include "support/FrameCheck.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
 using namespace game;
+using testsupport::CompareRegion;
+using testsupport::FrameCheck;
+using testsupport::FrameRect;
 using testsupport::World;
 
 namespace {
@@ -53,6 +61,8 @@ protected:
     void Open() {
         remote()->configAds.isResetSkinModelNewDay = true;
         ASSERT_TRUE(OpenToyFromCell(kToy)) << "the keyboard never opened";
+        // The home screen's fortune cookie may be up over the toy: the player closes it.
+        if (GameObject* cookie = scene().FindByName("PopUpFortuneCookies")) cookie->SetActive(false);
         StepFrames(2);
         board = KeyBoard::Instance();
         ASSERT_NE(board, nullptr);
@@ -236,8 +246,10 @@ TEST_P(KeyBoardDelete, HeldDeleteRepeatsInRealTimeUntilItLifts) {
     EXPECT_EQ(Text(), "abcdefghijk|");  // the key's own deletion
     StepFrames(8);
     EXPECT_EQ(Text(), "abcdefghijk|");  // nothing before 0.15 s
-    // Then one every 0.15 s, counted from the frame of the last one: every 10th frame at 60 fps.
-    StepFrames(52);
+    StepFrames(1);
+    EXPECT_EQ(Text(), "abcdefghij|");  // 0.15 s: nine frames at 60 fps
+    // Then one every 0.15 s, counted from the frame of the last one.
+    StepFrames(45);
     EXPECT_EQ(Text(), "abcde|");
     input->Release();
     StepSeconds(1);
@@ -399,6 +411,110 @@ TEST_F(KeyBoardTest, ItemOfferOpensAfterItsQuotaAndItsRewardShowsTheStyle) {
     EXPECT_FALSE(home()->isGamePause);
     EXPECT_EQ(board->itemSp->name, board->keyBoards[item]->name);
     EXPECT_FALSE(board->iconRewards[item]->activeSelf());
+}
+
+
+// ---- on the rendered screen ----
+
+// Every style shows its key letters on the caps, and what the player types shows on the paper.
+TEST_F(KeyBoardTest, TheFrameShowsTheKeyLettersAndTheTypedText) {
+    for (int i = 0; i < 3; ++i) PlayerPrefs::SetInt(std::string(kToy) + std::to_string(i), 1);
+    Open();
+    FrameCheck frames;
+    for (int style = 0; style < 3; ++style) {
+        Show(style);
+        const std::string name = board->keyBoards[style]->name;
+        FrameBuffer with = frames.Render(name);
+        for (const char* label : {"a", "DEL"}) {
+            GameObject* letter = Key(label)->transform()->Find(style == kClassic ? "Cap/Label" : "Label")->gameObject();
+            letter->SetActive(false);
+            FrameBuffer without = frames.Render(name + " without " + label);
+            letter->SetActive(true);
+            auto diff = CompareRegion(with, without, frames.AreaOfTree(Key(label)));
+            EXPECT_GT(diff.changedShare, 0.02) << name << " " << label;
+            EXPECT_GE(diff.maxContrast, 3) << name << " " << label;
+        }
+    }
+    Show(kClassic);
+    FrameBuffer before = frames.Render("before typing");
+    Tap("h");
+    Tap("i");
+    ASSERT_EQ(Text(), "hi|");
+    FrameBuffer typed = frames.Render("typed hi");
+    auto diff = CompareRegion(before, typed, frames.AreaOf(board->scritta->gameObject()));
+    EXPECT_GT(diff.changedShare, 0.002);
+    EXPECT_GE(diff.maxContrast, 3);
+}
+
+// The two arrows point opposite ways (each the other's mirror, neither symmetric) and read.
+TEST_F(KeyBoardTest, TheStyleArrowsPointLeftAndRight) {
+    Open();
+    FrameCheck frames;
+    auto* canvas = board->scritta->canvas()->transform();
+    GameObject* left = canvas->Find("ButtonLeft")->gameObject();
+    GameObject* right = canvas->Find("ButtonRight")->gameObject();
+    FrameBuffer f = frames.Render("arrows");
+    FrameRect a = frames.AreaOfTree(left), b = frames.AreaOfTree(right);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.x1 - a.x0, b.x1 - b.x0);
+    ASSERT_EQ(a.y1 - a.y0, b.y1 - b.y0);
+    const int w = a.x1 - a.x0, h = a.y1 - a.y0;
+    double mirrored = 0, selfMirror = 0;
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x) {
+            Color32 p = f.Pixel(a.x0 + x, a.y0 + row);
+            Color32 q = f.Pixel(b.x1 - 1 - x, b.y0 + row);
+            Color32 m = f.Pixel(a.x1 - 1 - x, a.y0 + row);
+            mirrored += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            selfMirror += std::abs(p.r - m.r) + std::abs(p.g - m.g) + std::abs(p.b - m.b);
+        }
+    mirrored /= 3.0 * w * h;
+    selfMirror /= 3.0 * w * h;
+    EXPECT_LT(mirrored, 8) << "the right arrow is not the left one mirrored";
+    EXPECT_GT(selfMirror, 30) << "the left arrow does not point sideways";
+
+    left->SetActive(false);
+    FrameBuffer without = frames.Render("without the left arrow");
+    left->SetActive(true);
+    EXPECT_GE(CompareRegion(f, without, a).maxContrast, 3);
+}
+
+// The open style panel covers no key, so a tap on an item chooses the style and types nothing.
+TEST_F(KeyBoardTest, TheOpenStylePanelCoversNoKey) {
+    Open();
+    FrameCheck frames;
+    auto* canvas = board->scritta->canvas()->transform();
+    auto* style = canvas->Find("ButtonStyle");
+    Vector2 px = RectTransformUtility::WorldToScreenPoint(nullptr, style->position());
+    input->Tap(testsupport::Pixels(px.x, px.y));
+    StepSeconds(0.4);
+    ASSERT_TRUE(board->isOn);
+    frames.Render("panel open");
+    FrameRect panel = frames.AreaOfTree(board->ScrollItem->gameObject());
+    ASSERT_FALSE(panel.empty());
+    for (auto* key : board->itemSp->GetComponentsInChildren<TouchableV2>())
+        EXPECT_FALSE(testsupport::Overlap(panel, frames.AreaOfTree(key->gameObject()))) << key->gameObject()->name;
+
+    ResetRecords();
+    for (int i = 0; i < 3; ++i) {
+        auto* item = board->ScrollItem->transform()->Find("Item" + std::to_string(i));
+        Vector2 at = RectTransformUtility::WorldToScreenPoint(nullptr, item->position());
+        input->Tap(testsupport::Pixels(at.x, at.y));
+        StepFrames(10);
+    }
+    EXPECT_EQ(Text(), "|");
+    EXPECT_EQ(Count("key_press_"), 0);
+}
+
+// The relax gauge lies clear of the shell's back button.
+TEST_F(KeyBoardTest, TheRelaxGaugeIsClearOfTheBackButton) {
+    Open();
+    FrameCheck frames;
+    frames.Render("gauge");
+    auto* back = controller()->opzioni->GetComponentInChildren<Button>();
+    FrameRect gauge = frames.AreaOfTree(CanvasProcessRelax::Instance()->gameObject());
+    ASSERT_FALSE(gauge.empty());
+    EXPECT_FALSE(testsupport::Overlap(gauge, frames.AreaOfTree(back->gameObject())));
 }
 
 }  // namespace

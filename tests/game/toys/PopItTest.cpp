@@ -28,6 +28,7 @@
 #include "game/toys/PopIt/Scene.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
+#include "support/FrameCheck.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
@@ -482,6 +483,42 @@ TEST_F(PopItTest, LeavingMidTurnAndReopeningLeavesNothingBehind) {
     StepFrames(2);
     EXPECT_EQ(scene().ObjectCount(), objectsAtHome);
     EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+
+// --- On the rendered screen -----------------------------------------------------------
+
+// A popped bubble sinks into the board: on the frame it no longer looks like its unpopped
+// neighbours, which still look like each other. Once turned, the other face shows whole bubbles.
+TEST_F(PopItTest, APoppedBubbleLooksSunkIntoTheBoard) {
+    Open();
+    if (GameObject* cookie = scene().FindByName("PopUpFortuneCookies")) cookie->SetActive(false);
+    testsupport::FrameCheck frames;
+    auto face = Face(false);  // rows of three: 0 1 2 / 3 4 5 / 6 7 8
+    auto area = [&](int i) { return frames.AreaOf(face[i]->gameObject()); };
+    FrameBuffer before = frames.Render("before");
+    const testsupport::FrameRect popped = area(3);
+    TapBubble(face[3]);
+    StepSeconds(0.6);
+    ASSERT_TRUE(face[3]->isPop);
+    FrameBuffer after = frames.Render("one popped");
+    EXPECT_GT(testsupport::CompareRegion(before, after, popped).changedShare, 0.3);
+    // Against its unpopped neighbours in the same row and frame.
+    for (int other : {4, 5}) {
+        auto unpopped = testsupport::CompareRegions(after, area(other), after, area(4));
+        auto sunk = testsupport::CompareRegions(after, area(other), after, area(3));
+        EXPECT_GT(sunk.changedShare, 0.2) << other;
+        EXPECT_GT(sunk.changedShare, 3 * unpopped.changedShare) << other;
+    }
+
+    PopFace();
+    StepSeconds(2);
+    ASSERT_TRUE(pop()->isFace2);
+    FrameBuffer turned = frames.Render("face two");
+    auto back = Face(true);
+    auto backArea = [&](int i) { return frames.AreaOf(back[i]->gameObject()); };
+    for (int i : {3, 5})
+        EXPECT_LT(testsupport::CompareRegions(turned, backArea(i), turned, backArea(4)).changedShare, 0.1) << i;
 }
 
 }  // namespace

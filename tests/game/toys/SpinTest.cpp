@@ -26,6 +26,7 @@
 #include "game/toys/Spin/Spinner.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/InputHelpers.h"
+#include "support/FrameCheck.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
@@ -469,6 +470,39 @@ TEST_F(SpinTest, LeavingWhileItSpinsLeavesNothingBehind) {
     Turn(0, 10, 2);
     EXPECT_GT(spinner->angoloInerzia, 9);
     EXPECT_EQ(ToyErrors(), 0);
+}
+
+
+// ---- On the rendered screen ----
+
+// The spinner's picture turns about the hub: the triangle's middle is where the hub is,
+// before and after a flick, and the frame shows it turned.
+TEST_F(SpinTest, TheFrameShowsTheSpinnerTurnAboutItsHub) {
+    Open();
+    if (GameObject* cookie = scene().FindByName("PopUpFortuneCookies")) cookie->SetActive(false);
+    StepFrames(1);
+    testsupport::FrameCheck frames;
+    const Color32 red(Picture()->color);
+    // Wide enough for the picture at any angle.
+    const testsupport::FrameRect area = testsupport::Grow(frames.AreaOf(spinner->gameObject()), 120);
+    const Vector3 hubAt = Camera::main()->WorldToScreenPoint(hub->transform()->position());
+    int hubX = 0, hubRow = 0;
+    frames.ToFrame(hubAt.x, hubAt.y, hubX, hubRow);
+    auto expectCentredOnHub = [&](const FrameBuffer& f, const char* when) {
+        float x = 0, row = 0;
+        ASSERT_TRUE(testsupport::CentreOf(f, area, red, 40, x, row)) << when;
+        EXPECT_NEAR(x, hubX + 0.5f, 4) << when;
+        EXPECT_NEAR(row, hubRow + 0.5f, 4) << when;
+    };
+
+    FrameBuffer still = frames.Render("still");
+    expectCentredOnHub(still, "still");
+    Turn(0, 20, 4);
+    StepFrames(5);
+    ASSERT_GT(std::fabs(Mathf::DeltaAngle(ZAngle(), 0)), 20);
+    FrameBuffer turned = frames.Render("turned");
+    expectCentredOnHub(turned, "turned");
+    EXPECT_GT(testsupport::CompareRegion(still, turned, area).changedShare, 0.1);
 }
 
 }  // namespace
