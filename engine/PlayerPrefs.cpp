@@ -107,8 +107,13 @@ bool Parse(const std::string& text, std::map<std::string, Value, std::less<>>& o
     FileJson root = FileJson::parse(text, nullptr, false);
     if (root.is_discarded()) return reason = "not JSON", false;
     if (!root.is_object()) return reason = "not an object", false;
+    // This code writes all three sections and nothing else; anything else is damage (one
+    // flipped byte in a name would otherwise drop that section's keys without a word).
+    for (const char* section : {"ints", "floats", "strings"})
+        if (!root.contains(section)) return reason = Cat("no ", section, " section"), false;
     for (const auto& [section, entries] : root.items()) {
-        if (section != "ints" && section != "floats" && section != "strings") continue;
+        if (section != "ints" && section != "floats" && section != "strings")
+            return reason = Cat("unknown section \"", section, "\""), false;
         if (!entries.is_object()) return reason = section + " is not an object", false;
         for (const auto& [key, j] : entries.items()) {
             if (section == "ints") {

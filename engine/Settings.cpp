@@ -1,5 +1,9 @@
 #include "engine/Settings.h"
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -25,6 +29,16 @@ const Json* Find(std::string_view dottedKey) {
         if (dot == std::string_view::npos) return node;
         dottedKey.remove_prefix(dot + 1);
     }
+}
+
+// Keys already reported since the last load: a key read every frame is reported once.
+std::set<std::string, std::less<>>& Reported() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+
+bool FirstReport(std::string_view what, std::string_view dottedKey) {
+    return Reported().emplace(Cat(what, " ", dottedKey)).second;
 }
 
 }  // namespace
@@ -62,6 +76,7 @@ bool Settings::LoadText(std::string_view text, std::string_view source) {
 
 void Settings::Clear() {
     Root() = Json::object();
+    Reported().clear();
 }
 
 bool Settings::Has(std::string_view dottedKey) {
@@ -71,11 +86,11 @@ bool Settings::Has(std::string_view dottedKey) {
 std::string Settings::GetString(std::string_view dottedKey, std::string_view def) {
     const Json* v = Find(dottedKey);
     if (!v) {
-        Debug::LogWarning(Cat("Settings: missing \"", dottedKey, "\""));
+        if (FirstReport("missing", dottedKey)) Debug::LogWarning(Cat("Settings: missing \"", dottedKey, "\""));
         return std::string(def);
     }
     if (!v->is_string()) {
-        Debug::LogError(Cat("Settings: \"", dottedKey, "\" is not a string"));
+        if (FirstReport("string", dottedKey)) Debug::LogError(Cat("Settings: \"", dottedKey, "\" is not a string"));
         return std::string(def);
     }
     return v->get<std::string>();
@@ -84,12 +99,12 @@ std::string Settings::GetString(std::string_view dottedKey, std::string_view def
 std::vector<std::string> Settings::GetStringList(std::string_view dottedKey) {
     const Json* v = Find(dottedKey);
     if (!v) {
-        Debug::LogWarning(Cat("Settings: missing \"", dottedKey, "\""));
+        if (FirstReport("missing", dottedKey)) Debug::LogWarning(Cat("Settings: missing \"", dottedKey, "\""));
         return {};
     }
     std::vector<std::string> list;
     if (!FromJson(*v, list)) {
-        Debug::LogError(Cat("Settings: \"", dottedKey, "\" is not a list of strings"));
+        if (FirstReport("list", dottedKey)) Debug::LogError(Cat("Settings: \"", dottedKey, "\" is not a list of strings"));
         return {};
     }
     return list;

@@ -34,6 +34,7 @@ class Settings {
 
     static bool Has(std::string_view dottedKey);
     // A missing key gives `def` with a warning; a value that isn't a string gives `def` with an error.
+    // Each key is reported once per load, however often it is read.
     static std::string GetString(std::string_view dottedKey, std::string_view def = "");
     // A list of strings; missing or malformed gives an empty list (logged as above).
     static std::vector<std::string> GetStringList(std::string_view dottedKey);

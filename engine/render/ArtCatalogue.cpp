@@ -1,9 +1,14 @@
 #include "engine/render/ArtCatalogue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "engine/Resources.h"
+#include "engine/render/Texture2D.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/SpriteShapes.h"
+#include "engine/renderer/TextPainter.h"
 
 namespace engine {
 
@@ -149,6 +154,46 @@ std::shared_ptr<Sprite> ArtCatalogue::Icon(const std::string& id) {
     auto s = Sprite::Create("icon_" + id, 128, 128, SpriteShape::RoundedRect, ColorFromId(id));
     Resources::Add<Sprite>(path, s);
     return s;
+}
+
+std::shared_ptr<Sprite> ArtCatalogue::LabelledIcon(const std::string& id, int sizePx) {
+    const int n = std::max(sizePx, 16);
+    const Color bg = ColorFromId(id);
+    FrameBuffer picture(n, n);
+    picture.Fill({0, 0, 0, 0});
+    const float half = n / 2.f;
+    for (int row = 0; row < n; ++row)
+        for (int x = 0; x < n; ++x) {
+            const float d = shapes::RoundedBox(x + 0.5f - half, half - (row + 0.5f), half, half, 0.22f * n);
+            Color c = bg;
+            c.a = shapes::CoverageFromDistance(d);
+            picture.SetPixel(x, row, Color32(c));
+        }
+    // Dark letters on light colours, white on dark ones.
+    const float luma = 0.299f * bg.r + 0.587f * bg.g + 0.114f * bg.b;
+    TextStyle style;
+    style.px = n * 0.3f;
+    style.bold = true;
+    style.richText = false;
+    style.alignX = 0.5f;
+    style.color = luma > 0.6f ? Color(0.1f, 0.1f, 0.12f, 1) : Color::White();
+    // One line, shrunk to the width: ids are single words.
+    const float room = n * 0.84f;
+    const auto lines = TextPainter::Layout(TextPainter::Decode(id, style.color, false),
+                                           static_cast<int>(style.px), 0, true);
+    if (!lines.empty() && lines.front().width > room) style.px = std::max(8.f, style.px * room / lines.front().width);
+    TextPainter::DrawAt(picture, {0, 0, n, n}, id, half, half, 0.5f, 0.5f, style);
+
+    auto texture = Texture2D::Create(n, n);
+    texture->name = "icon_" + id;
+    std::vector<Color32> texels(static_cast<size_t>(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) texels[static_cast<size_t>(y) * n + x] = picture.Pixel(x, n - 1 - y);
+    texture->SetPixels32(texels);
+    texture->Apply();
+    auto sprite = Sprite::Create("icon_" + id, texture, Rect{0, 0, static_cast<float>(n), static_cast<float>(n)});
+    // The texels carry the colour; a sprite colour would tint them.
+    return sprite;
 }
 
 void ArtCatalogue::RegisterDefaults() {

@@ -29,6 +29,9 @@ public:
     // A rounded icon for an id (a toy, an item ...), its colour derived from the id.
     static std::shared_ptr<Sprite> Icon(const std::string& id);
     static std::shared_ptr<Sprite> Icon(int id) { return Icon(std::to_string(id)); }
+    // The same rounded square in the id's colour, with the id written across it, drawn into
+    // a texture of its own (so toy cells can be told apart). Made on each call.
+    static std::shared_ptr<Sprite> LabelledIcon(const std::string& id, int sizePx = 192);
 
     static const std::vector<std::pair<std::string, Color>>& Palette();
     static bool PaletteColor(std::string_view name, Color& out);

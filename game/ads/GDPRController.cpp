@@ -102,6 +102,7 @@ void GDPRController::OnStepEnded() {
 void GDPRController::InitUMPCallBack() {
     Debug::Log("UMP complete");
     if (auto* admob = AdmobAdsController::Instance()) admob->InitAds();
+    if (auto* mediation = MaxMediationController::Instance()) mediation->OnConsentStepEnded();
     if (callBack) callBack();
 }
 

@@ -77,12 +77,29 @@ engine::Coroutine MaxMediationController::IECheckInitAds() {
     InitializeBannerAds();
     InitializeMRecAds();
     InitOpenAds();
+    isAdsCreated = true;
     if (auto* home = HovantaController::Instance()) {
         engine::Ref<MaxMediationController> self(this);
         home->SetProgressLoading(800, 10, [self] {
             if (auto* s = self.get()) s->CallFirstAppOpenAds();
         });
     }
+}
+
+void MaxMediationController::OnConsentStepEnded() {
+    if (isWaitingForAds_) return;
+    isWaitingForAds_ = true;
+    StartCoroutine(IEOpenWithoutAds());
+}
+
+// The formats are still made if both flags come later; only the home screen stops waiting.
+engine::Coroutine MaxMediationController::IEOpenWithoutAds() {
+    co_await engine::WaitForSecondsRealtime(kOpenWithoutAdsSeconds);
+    if (isAdsCreated || firstAppOpenAdsCallback.empty()) co_return;
+    Debug::LogWarningf("Ads not ready ", kOpenWithoutAdsSeconds, " s after the consent step (MAX SDK initialised: ",
+                       isInit, ", AdMob started: ", isInitUMP, "); opening the home screen");
+    SetFirstShow(true);
+    CallFirstAppOpenAds();
 }
 
 double MaxMediationController::RetryDelay(int attempt) {
@@ -266,11 +283,24 @@ void MaxMediationController::ShowAppOpenAds() {
 }
 
 void MaxMediationController::OnAppOpenLoadedEvent(const std::string&, const AdInfo&) {
+    appOpenRetryAttempt = 0;
     if (!isFirstShow()) ShowAppOpenAds();
 }
 
+// A failed load opens the home screen at the first attempt, then waits as the other
+// formats do (2, 4, ... 64 s): offline, an immediate reload would ask every frame.
 void MaxMediationController::OnAppOpenFailedEvent(const std::string&, const ErrorInfo&) {
-    CheckFirstShow();
+    if (!isFirstShow()) {
+        SetFirstShow(true);
+        CallFirstAppOpenAds();
+    }
+    appOpenRetryAttempt++;
+    engine::Ref<MaxMediationController> self(this);
+    Invoke(
+        [self] {
+            if (auto* s = self.get()) s->LoadAppOpenAds();
+        },
+        RetryDelay(appOpenRetryAttempt));
 }
 
 void MaxMediationController::OnAppOpenFailedToDisplayEvent(const std::string&, const ErrorInfo&, const AdInfo&) {
@@ -281,7 +311,8 @@ void MaxMediationController::OnAppOpenHiddenEvent(const std::string&, const AdIn
     CheckFirstShow();
 }
 
-// The reload is immediate and uncounted; the SDK answers on a later frame, so it never recurses.
+// After a close or a display failure the reload is immediate; the SDK answers on a later
+// frame, so it never recurses.
 void MaxMediationController::CheckFirstShow() {
     if (!isFirstShow()) {
         SetFirstShow(true);
@@ -434,10 +465,9 @@ void MaxMediationController::OnAdRevenuePaidEvent(const std::string&, const AdIn
     adRevenue.SetAdRevenueUnit(impressionData.AdUnitIdentifier);
     adRevenue.SetAdRevenuePlacement(impressionData.Placement);
     engine::sdk::Adjust::TrackAdRevenue(adRevenue);
-    // The unit id is a setting: masked in the log.
-    Debug::Log(engine::sdk::SdkSecrets::Redact(engine::Cat(
-        "Send AdRevenue Adjust and Firebase: Revenue: ", revenue, ", AdNetwork: ", impressionData.NetworkName,
-        ", AdUnit: ", impressionData.AdUnitIdentifier, ", AdFormat: ", impressionData.AdFormat)));
+    // Ad-unit ids ship in every build, so the line names the unit; keys and tokens never reach it.
+    Debug::Logf("Send AdRevenue Adjust and Firebase: Revenue: ", revenue, ", AdNetwork: ", impressionData.NetworkName,
+                ", AdUnit: ", impressionData.AdUnitIdentifier, ", AdFormat: ", impressionData.AdFormat);
 }
 
 }  // namespace game

@@ -35,6 +35,12 @@ public:
     bool isMrecShowed = false;
     bool isInit = false;     // the mediation SDK is initialised
     bool isInitUMP = false;  // the consent step ended and AdMob finished initialising
+    bool isAdsCreated = false;    // the five formats exist
+    int appOpenRetryAttempt = 0;  // consecutive failed app-open loads
+
+    // Real seconds after the consent step ends before the home screen opens without ads,
+    // when the mediation SDK or the AdMob start never answers.
+    static constexpr double kOpenWithoutAdsSeconds = 30;
 
     void Start() override;
     void OnDestroy() override;
@@ -45,6 +51,8 @@ public:
     void OnInitUMPSuccess();
     bool IsCanInitAds() const { return isInit && isInitUMP; }
     void CheckInitAds();
+    // The consent step has ended (answered, failed or timed out): start the wait above.
+    void OnConsentStepEnded();
 
     // Full-screen formats the facade uses.
     void ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed,
@@ -92,6 +100,8 @@ public:
 
 private:
     engine::Coroutine IECheckInitAds();
+    engine::Coroutine IEOpenWithoutAds();
+    bool isWaitingForAds_ = false;
     engine::Coroutine IEShowInter();
 
     void OnSdkInitialized(const engine::sdk::MaxSdkBase::SdkConfiguration& configuration);

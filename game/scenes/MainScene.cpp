@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/AnimationClip.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ads/AdmobAdsController.h"
 #include "game/ads/AdmobBannerBigSize.h"
+#include "game/ads/AppConfig.h"
 #include "game/ads/AppOpenAdController.h"
 #include "game/ads/CheckShowMrec.h"
 #include "game/ads/GDPRController.h"
@@ -41,12 +43,19 @@
 #include "game/resources/BuiltInRecords.h"
 #include "game/shell/AdsController.h"
 #include "game/shell/BannerFeature.h"
+#include "game/shell/ButtonClickAudio.h"
+#include "game/shell/DeviceIdDisplay.h"
+#include "game/shell/InterfaceFeedback.h"
+#include "game/shell/PopupShow.h"
+#include "game/shell/ShowFPS.h"
+#include "game/shell/VersionDisplay.h"
 #include "game/shell/Controller.h"
 #include "game/shell/FakeLoadingController.h"
 #include "game/shell/FeatureBannerControl.h"
 #include "game/shell/FirebaseController.h"
 #include "game/shell/HideBigBannerWhenDisable.h"
 #include "game/shell/HovantaController.h"
+#include "game/shell/PopUpCrackEnjoy.h"
 #include "game/shell/PopupRandomToy.h"
 #include "game/shell/TabToyPanel.h"
 #include "game/shell/ToyContaner.h"
@@ -68,6 +77,7 @@ namespace {
 constexpr float kWidth = 1080;
 constexpr float kHeight = 1920;
 constexpr float kRowHeight = 330;
+const Color kInk{0.3f, 0.18f, 0.1f, 1};  // texts on the cream popup panels
 
 std::shared_ptr<Sprite> Art(const std::string& name) {
     return ArtCatalogue::Get(name);
@@ -127,7 +137,10 @@ RectTransform* Popup(const std::string& name, Component* parent, Vector2 panelSi
     dim->color = {1, 1, 1, 0.6f};
     auto* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0}, panelSize);
     AddImage(panel, "panel_cream");
-    Label("Title", panel, title, 56, {0.5f, 1}, {0, -80});
+    // Grows and fades in each time it opens.
+    panel->gameObject()->AddComponent<CanvasGroup>();
+    panel->gameObject()->AddComponent<PopupShow>();
+    Label("Title", panel, title, 56, {0.5f, 1}, {0, -80})->color = kInk;
     root->gameObject()->SetActive(false);
     return panel;
 }
@@ -271,7 +284,7 @@ Image* BuildCard(Component* holder, FeatureBannerControl* carousel, const std::s
     Bind(button, Ref<BannerFeature>(feature), &BannerFeature::OnClickPlayGame);
     auto* icon = AddImage(Box("Icon", card, {0, 0.5f}, {200, 0}, {300, 300}), "rounded_grey", false);
     if (auto sprite = Resources::Load<Sprite>(std::string(ToyRegistry::kIconFolder) + "/" + id)) icon->sprite = sprite;
-    Label("Name", card, id, 64, {0.5f, 0.5f}, {160, 0}, {560, 120});
+    Label("Name", card, id, 64, {0.5f, 0.5f}, {160, 0}, {560, 120})->color = kInk;
     auto* trigger = card->gameObject()->AddComponent<BoxCollider2D>();
     trigger->SetSize({40, 40});
     trigger->SetIsTrigger(true);
@@ -330,10 +343,26 @@ void AddMrec(RectTransform* panel) {
     mrec->valueAds = mrec->valueStart + kPanelUp;
 }
 
+// The cookie: a golden half-moon with a lighter fold; cracked, its two halves part.
+void BuildCookie(RectTransform* panel, Vector2 pos, bool cracked) {
+    auto* cookie = Box("Cookie", panel, {0.5f, 0.5f}, pos, {300, 220});
+    const float apart = cracked ? 70.f : 0.f;
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.f : 1.f;
+        auto* half = Box(side == 0 ? "Left" : "Right", cookie, {0.5f, 0.5f}, {sign * (60 + apart), 0}, {150, 180});
+        AddImage(half, "circle_gold", false);
+        half->transform()->SetLocalEulerAngles({0, 0, cracked ? -sign * 20.f : 0.f});
+        AddImage(Box("Fold", half, {0.5f, 0.5f}, {-sign * 30, -10}, {70, 110}), "circle_yellow", false);
+    }
+    if (cracked) AddImage(Box("Paper", cookie, {0.5f, 0.5f}, {0, -10}, {220, 50}), "rect_white", false);
+}
+
 }  // namespace
 
 void BuildMainScene() {
     AddBuiltInRecords();
+    // A missing or repeated ad unit is told once, before anything asks for it.
+    AppConfig::CheckSettings();
     BuildScope build;
 
     // Camera
@@ -384,6 +413,7 @@ void BuildMainScene() {
 
     auto* soundObject = GameObject::Create("SoundManager");
     auto* sound = soundObject->AddComponent<SoundManager>();
+    soundObject->AddComponent<RegisteredSingletonInit>();
     for (int i = 0; i < 3; ++i) {
         auto* channel = GameObject::Create("Channel" + std::to_string(i), soundObject->transform());
         auto* source = channel->AddComponent<AudioSource>();
@@ -477,6 +507,17 @@ void BuildMainScene() {
          homeRef, &HovantaController::OnBtnPrivacyClick);
     Bind(AddButton("BtnQuit", settingPanel, "rounded_red", "QUIT", {0.5f, 0.5f}, {0, -340}, {560, 120}), homeRef,
          &HovantaController::OnBtnQuitCLick);
+    // Version, and the debug texts a tester reads off the screen
+    Label("Version", settingPanel, "", 30, {0.5f, 0}, {0, 150}, {700, 44})
+        ->gameObject()
+        ->AddComponent<VersionDisplay>();
+    Label("DeviceId", settingPanel, "", 24, {0.5f, 0}, {0, 105}, {760, 40})
+        ->gameObject()
+        ->AddComponent<DeviceIdDisplay>();
+    UIText* fps = Label("Fps", settingPanel, "", 24, {0.5f, 0}, {0, 65}, {400, 40});
+    fps->gameObject()->AddComponent<ShowFPS>()->fpsText = fps;
+    for (const char* text : {"Version", "DeviceId", "Fps"})
+        settingPanel->transform()->Find(text)->gameObject()->GetComponent<UIText>()->color = kInk;
     GameObject* settingPopup = settingPanel->transform()->parent()->gameObject();
     BindHide(AddButton("BtnClose", settingPanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}), settingPopup);
 
@@ -506,18 +547,33 @@ void BuildMainScene() {
     BindHide(AddButton("BtnClose", randomPanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}),
              randomToy->popup.get());
 
-    // Fortune cookies: the offer and the crack popup (the video and the crack belong to the cookies)
+    // Fortune cookies: the offer, whose open button plays the video, and the crack popup
     auto* fortunePanel = Popup("PopUpFortuneCookies", popupCanvas, {800, 900}, "FORTUNE COOKIE");
+    BuildCookie(fortunePanel, {0, 80}, false);
+    Label("Message", fortunePanel, "Watch a video to crack today's cookie", 40, {0.5f, 0.5f}, {0, -160},
+          {700, 120})->color = kInk;
     Button* openCookie = AddButton("BtnOpen", fortunePanel, "rounded_gold", "OPEN", {0.5f, 0}, {0, 110}, {420, 130});
     auto* videoIcon = AddImage(Box("IconVideo", openCookie, {0, 0.5f}, {60, 0}, {70, 70}), "triangle_white", false);
+    Bind(openCookie, homeRef, &HovantaController::OnClickShowVideoFortuneCookies);
     Bind(AddButton("BtnClose", fortunePanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}), homeRef,
          &HovantaController::OnClickCloseFortuneCookies);
     AddMrec(fortunePanel);
     auto* crackPanel = Popup("PopUpCrackEnjoy", popupCanvas, {800, 900}, "YOUR FORTUNE");
-    UIText* fortuneText = Label("Message", crackPanel, "", 44, {0.5f, 0.5f}, {0, 40}, {700, 300});
+    BuildCookie(crackPanel, {0, 170}, true);
+    UIText* fortuneText = Label("Message", crackPanel, "", 44, {0.5f, 0.5f}, {0, -100}, {700, 260});
+    fortuneText->color = kInk;
     GameObject* crackPopup = crackPanel->transform()->parent()->gameObject();
-    BindHide(AddButton("BtnEnjoy", crackPanel, "rounded_green", "ENJOY", {0.5f, 0}, {0, 110}, {420, 130}), crackPopup);
-    BindHide(AddButton("BtnClose", crackPanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90}), crackPopup);
+    Button* enjoy = AddButton("BtnEnjoy", crackPanel, "rounded_green", "ENJOY", {0.5f, 0}, {0, 110}, {420, 130});
+    Button* crackClose = AddButton("BtnClose", crackPanel, "circle_red", "X", {1, 1}, {-60, -60}, {90, 90});
+    BindHide(enjoy, crackPopup);
+    BindHide(crackClose, crackPopup);
+    auto* crack = crackPopup->AddComponent<PopUpCrackEnjoy>();
+    crack->btnEnjoy = enjoy->gameObject();
+    crack->btnClose = crackClose->gameObject();
+    crack->openCookiesClip = AnimationClip::Create("OpenCookies", 1.0f);
+    crack->CrackClip = AudioClip::Create("Crack", 0.3f, 880);
+    // The crack popup grows this button in from nothing: its press keeps the size it has.
+    enjoy->gameObject()->AddComponent<ButtonClickAudio>()->isNoScale = true;
 
     // Toy overlay, above the popups so the back button always leads home
     Canvas* overlayCanvas = AddCanvas("OverlayCanvas", 15);
@@ -607,6 +663,14 @@ void BuildMainScene() {
     home->PopUpCrackEnjoy = crackPopup;
     home->iconVdCookies = videoIcon->gameObject();
     home->txtContentFortuneCookies = fortuneText;
+
+    // Click sound and press shrink on every button, every canvas fitted to the screen
+    for (Canvas* canvas : {homeCanvas, popupCanvas, overlayCanvas, fakeCanvas, loadingCanvas, openAdsCanvas,
+                           noConnectionCanvas})
+        AddInterfaceFeedback(canvas->gameObject());
+    enjoy->gameObject()->GetComponent<ButtonClickAudio>()->btnClickAudio = ButtonClickClip();
+    // The return home tests the connection through its own empty effect.
+    back->gameObject()->GetComponent<ButtonClickAudio>()->isNoCheckInternet = true;
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ void CanvasProcessRelax::Start() {
 void CanvasProcessRelax::SetRelax(int countRate, bool reduced, float timeSpeed) {
     // A toy part that outlives its toy may still call in the frame the toy goes.
     if (!IsAlive()) return;
-    relaxCalls.push_back({countRate, reduced, timeSpeed});
+    if (recordCalls) relaxCalls.push_back({countRate, reduced, timeSpeed});
     if (!slider) return;
     isReduced = reduced;
     if (countRate == 0) {

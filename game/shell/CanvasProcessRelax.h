@@ -43,13 +43,15 @@ public:
     // countRate > 0 pushes the gauge up by Score (its size doesn't matter); 0 only restarts
     // the idle timer; < 0 drains to 0 over timeSpeed seconds (timeSpeed is used only then).
     void SetRelax(int countRate, bool reduced, float timeSpeed);
-    // Every call this gauge took, in order (read by tests and the storm harness).
+    // Every call this gauge took, in order, kept only while recordCalls is on (tests switch
+    // it on; the game never does, since a toy may push every physics step).
     struct RelaxCall {
         int countRate;
         bool isReduced;
         float timeSpeed;
     };
     std::vector<RelaxCall> relaxCalls;
+    static inline bool recordCalls = false;
 
     void Start() override;
     void Update() override;

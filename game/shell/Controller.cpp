@@ -59,11 +59,26 @@ void Controller::CreaScena(const std::string& id) {
     FlashLight::TurnOff();
     if (scenaAttiva) engine::Destroy(scenaAttiva);
     auto* home = HovantaController::Instance();
+    if (id != kMenu && !ToyRegistry::Has(id)) {
+        // A catalogue id this build has no toy for: found before any counter, event or
+        // interstitial, so nothing counts it as a visit.
+        engine::Debug::LogWarning("No toy object for " + id + "; back to the home screen");
+        if (home) {
+            home->nameToySelect = kMenu;
+            home->isGamePause = false;
+        }
+        ShowHome(home);
+        return;
+    }
     if (id != kMenu) {
         if (home) home->isFavourite = false;
         LoadSceneGame(id);
         return;
     }
+    ShowHome(home);
+}
+
+void Controller::ShowHome(HovantaController* home) {
     engine::Input::SetMultiTouchEnabled(true);
     Show(menu, true);
     Show(opzioni, false);

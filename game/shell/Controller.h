@@ -13,6 +13,8 @@
 
 namespace game {
 
+class HovantaController;
+
 class Controller : public RegisteredSingleton<Controller> {
   public:
     static constexpr const char* kMenu = "MENU";
@@ -41,6 +43,8 @@ class Controller : public RegisteredSingleton<Controller> {
     void ToggleVibrazione();
 
   private:
+    // The home branch of CreaScena: the home screen back, the toy overlay and popups gone.
+    void ShowHome(HovantaController* home);
     void ShowVolume();
     void ShowVibration();
     static void ResetGravity();

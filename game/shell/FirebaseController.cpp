@@ -11,6 +11,7 @@
 #include "engine/sdk/FirebaseApp.h"
 #include "engine/sdk/FirebaseRemoteConfig.h"
 #include "engine/sdk/SystemInfo.h"
+#include "game/toys/ToyRegistry.h"
 
 namespace game {
 
@@ -35,11 +36,59 @@ std::string BuiltInText(const std::string& name) {
     return {};
 }
 
-// A fresh record per parse, so a key the text leaves out reads as 0, false or empty.
+// Remote texts can be megabytes: a log line shows the start and the length.
+constexpr size_t kLoggedChars = 300;
+std::string Shorten(const std::string& text) {
+    if (text.size() <= kLoggedChars) return text;
+    return engine::Cat(text.substr(0, kLoggedChars), "... (", text.size(), " characters)");
+}
+
+// Why a parsed record can't be used, or empty. A negative count, quota, cooldown or delay
+// would fire at every check; an empty catalogue, or one without any toy this build has,
+// would empty the home screen.
+std::string Unusable(const ConfigAds& c) {
+    if (c.StartToyCount < 0 || c.HomeCount < 0 || c.TimeCheckforNextAd < 0 || c.TimeCheckforNextFortune < 0)
+        return "a negative count or interval";
+    return {};
+}
+std::string Unusable(const std::vector<ToyData>& toys) {
+    if (toys.empty()) return "the catalogue is empty";
+    if (ToyRegistry::Toys().empty()) return {};  // a build without toys has nothing to match
+    for (const ToyData& toy : toys)
+        if (ToyRegistry::Has(Upper(toy.id))) return {};
+    return "the catalogue names no toy of this build";
+}
+std::string Unusable(const std::vector<PopupContinueData>& list) {
+    for (const auto& r : list)
+        if (r.Quota_Before < 0 || r.Quota_After < 0) return "a negative quota for " + Shorten(r.ID_Game);
+    return {};
+}
+std::string Unusable(const std::vector<ModelOfferData>& list) {
+    for (const auto& r : list)
+        if (r.Quota_Model < 0 || r.Cooldown < 0) return "a negative quota or cooldown for " + Shorten(r.ID_Game);
+    return {};
+}
+std::string Unusable(const BigBannerAdsData& r) {
+    return r.timeDelay >= 0 ? std::string() : std::string("a negative delay");
+}
+template <class T>
+std::string Unusable(const T&) {
+    return {};
+}
+
+// A fresh record per parse, so a key the text leaves out reads as 0, false or empty; a
+// record that parses but can't be used leaves the current one in place.
 template <class T>
 bool ParseFresh(const std::string& text, T& record, std::string& error) {
     T fresh{};
-    if (!engine::FromJsonText(text, fresh, &error)) return false;
+    if (!engine::FromJsonText(text, fresh, &error)) {
+        error = Shorten(error);
+        return false;
+    }
+    if (std::string why = Unusable(fresh); !why.empty()) {
+        error = "rejected: " + why;
+        return false;
+    }
     record = std::move(fresh);
     return true;
 }
@@ -166,8 +215,12 @@ void FirebaseController::OnActivated(const Task<bool>& task) {
         GetRemoteData(name);
     BigBannerAdsData bigBanner;
     std::string error;
-    if (!ParseFresh(GetDataRemote(kBigBanner), bigBanner, error))
-        Debug::LogError(std::string("BigBannerAdsData does not parse: ") + error);
+    if (!ParseFresh(GetDataRemote(kBigBanner), bigBanner, error)) {
+        if (error.rfind("rejected: ", 0) == 0)
+            Debug::LogWarning("Remote BigBannerAdsData " + error + ", the gate stays as it is");
+        else
+            Debug::LogError(std::string("BigBannerAdsData does not parse: ") + error);
+    }
     else if (onBigBannerAdsData)
         onBigBannerAdsData(bigBanner);
     Debug::Log("complete fetch remote config");
@@ -182,7 +235,7 @@ void FirebaseController::GetRemoteData(const std::string& name) {
         return;
     }
     const std::string NAME = Upper(name);
-    Debug::Log("Reset " + NAME + "_data Config: " + value);
+    Debug::Log("Reset " + NAME + "_data Config: " + Shorten(value));
     static const std::pair<const char*, Record> kRecords[] = {
         {"CONFIGADS", Record::ConfigAds},
         {"GAME_ID", Record::GameId},
@@ -197,7 +250,10 @@ void FirebaseController::GetRemoteData(const std::string& name) {
         std::string error;
         if (!ParseRecord(record, value, error)) {
             // Not cached: a bad value must not outlive this run.
-            Debug::LogError("Remote " + name + " does not parse, keeping the current record: " + error);
+            if (error.rfind("rejected: ", 0) == 0)
+                Debug::LogWarning("Remote " + name + " " + error + ", keeping the current record");
+            else
+                Debug::LogError("Remote " + name + " does not parse, keeping the current record: " + error);
             return;
         }
         break;
@@ -220,7 +276,7 @@ std::string FirebaseController::GetDriveAdsMaxConfig() const {
     }
     std::string value = remote->GetValue(kDeviceIds).StringValue;
     if (!value.empty()) {
-        Debug::Log("GetDevice: " + value);
+        Debug::Log("GetDevice: " + Shorten(value));
         return value;
     }
     Debug::Log("GetDevice Null:" + value);

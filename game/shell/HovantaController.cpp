@@ -260,6 +260,7 @@ void HovantaController::Status(const std::string& text) {
 void HovantaController::SetGameStart(const std::string& id) {
     nameToySelect = id;
     isGamePause = false;
+    isReturningHome = false;
     countFQuota = 0;
     countIntQuota = 0;
     isQuota = false;
@@ -267,6 +268,7 @@ void HovantaController::SetGameStart(const std::string& id) {
 }
 
 void HovantaController::BackMenuFromToy() {
+    isReturningHome = true;
     isGamePause = false;
     Show(PopUpContinueToyVideo, false);
     auto* controller = Controller::Instance();
@@ -301,6 +303,11 @@ void HovantaController::BackMenuFromToy() {
 
 void HovantaController::BackMenu() {
     nameToySelect = kMenu;
+    // The home screen starts with no toy popup up and nothing paused, whatever the toy
+    // reported on its way out.
+    isReturningHome = true;
+    isGamePause = false;
+    Show(PopUpContinueToyVideo, false);
     for (auto* canvas : engine::FindObjectsOfType<FindCamCanvas>()) canvas->SetEnabled(true);
     engine::QualitySettings::SetQualityLevel(5, true);
     if (auto* controller = Controller::Instance()) controller->CreaScena(kMenu);
@@ -351,7 +358,12 @@ std::string HovantaController::GetRandomGameAndToy() {
     return id;
 }
 
+bool HovantaController::ToyCanOpenPopup() const {
+    return !isReturningHome && nameToySelect != kMenu;
+}
+
 void HovantaController::CloseMissingToy() {
+    isReturningHome = true;
     isGamePause = false;
     Show(PopUpContinueToyVideo, false);
     if (auto* controller = Controller::Instance()) controller->countHome += 1;
@@ -423,8 +435,11 @@ void HovantaController::ResetItemSkinReward() {
     if (ids.empty())
         if (auto* remote = FirebaseController::Instance())
             for (const ToyData& toy : remote->toyDatas) ids.push_back(toy.id);
+    // Only keys that exist: a missing key already reads as locked, so a large remote
+    // catalogue never grows the preferences.
     for (const auto& id : ids)
-        for (int i = 0; i < kResetItemCount; ++i) PlayerPrefs::SetInt(ItemKey(id, "", i), 0);
+        for (int i = 0; i < kResetItemCount; ++i)
+            if (const std::string key = ItemKey(id, "", i); PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 0);
     if (auto* data = DataController::Instance()) data->SetNewDayReward();
 }
 
@@ -445,6 +460,7 @@ void HovantaController::CheckContinuePopupBuyCount() {
 }
 
 void HovantaController::ShowPopupContinue() {
+    if (!ToyCanOpenPopup()) return;
     Show(PopUpContinueToyVideo, true);
     isGamePause = true;
     const std::string adsName = "continue" + nameToySelect;

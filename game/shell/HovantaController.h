@@ -45,6 +45,9 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     // The running toy and the return home.
     std::string nameToySelect;  // the running toy id; "MENU" is the home screen
     bool isGamePause = false;   // the global pause of the running toy
+    // The back button was pressed: the toy still runs behind the fake loading screen, but
+    // its reports open no popup and set no pause any more. Cleared at the next toy start.
+    bool isReturningHome = false;
     bool isFavourite = false;   // the FAVOURITE tab is shown
     int BackCount = 0;          // returns home, paces the delayed offers
     float countFQuota = 0;      // continue popup: seconds counted
@@ -111,14 +114,17 @@ class HovantaController : public RegisteredSingleton<HovantaController> {
     // Item-unlock memory.
     void SetItemSkinReward(int idToy, const std::string& modeCount);
     bool GetItemSkinReward(int idToy, const std::string& modeCount);
-    // The daily reset: 0 under toy id + index for every catalogue toy and index 0..99
-    // (keys with a mode text are kept), then the next reset at the coming midnight.
+    // The daily reset: 0 under toy id + index for every catalogue toy and index 0..99 where
+    // such a key exists (keys with a mode text are kept), then the next reset at the coming
+    // midnight.
     void ResetItemSkinReward();
 
     // Continue popup.
     void CheckContinuePopupBuyTime(float timeR);
     void CheckContinuePopupBuyCount();
     void ShowPopupContinue();
+    // False once the return home has begun or at home: a toy's late report opens nothing.
+    bool ToyCanOpenPopup() const;
     void OnContinueReward();
 
     // Fortune cookies.

@@ -76,7 +76,9 @@ void ModelOfferControl::SetOfferIcon(const std::vector<std::shared_ptr<engine::S
 }
 
 void ModelOfferControl::OpenOffer(std::function<void(int)> callSs) {
-    if (auto* home = HovantaController::Instance()) home->isGamePause = true;
+    auto* home = HovantaController::Instance();
+    if (home && !home->ToyCanOpenPopup()) return;
+    if (home) home->isGamePause = true;
     // Owned by this component: it never fires once the toy is gone.
     Invoke(
         [self = engine::Ref<ModelOfferControl>(this), callSs = std::move(callSs)] {
@@ -86,6 +88,7 @@ void ModelOfferControl::OpenOffer(std::function<void(int)> callSs) {
 }
 
 void ModelOfferControl::ShowOffer(std::function<void(int)> callSs) {
+    if (auto* home = HovantaController::Instance(); home && !home->ToyCanOpenPopup()) return;
     if (offerPanel) offerPanel->SetActive(true);
     if (iconOffer) {
         if (!isNoSetSize) iconOffer->SetNativeSize();

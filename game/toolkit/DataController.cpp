@@ -5,6 +5,7 @@
 
 #include "engine/DataFolder.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 #include "game/shell/HovantaController.h"
@@ -55,12 +56,25 @@ void DataController::LoadData() {
     else
         ok = ReadSaveText(text, loaded, &error);
     if (ok) {
+        LogMissingKeys(text);
         gameData = std::move(loaded);
         return;
     }
     Debug::LogError(error);
     KeepBadFileAside();
     ResetData();
+}
+
+void DataController::LogMissingKeys(std::string_view fileText) const {
+    engine::Json stored;
+    if (!engine::ParseJson(Utils::XOROperator(fileText, KEY), stored, nullptr) || !stored.is_object()) return;
+    const engine::Json known = engine::ToJson(GameData{});
+    std::string missing;
+    for (const auto& [key, value] : known.items())
+        if (!stored.contains(key)) missing += (missing.empty() ? "" : ", ") + key;
+    if (!missing.empty())
+        Debug::LogWarningf("DataController: ", dataPath.string(), " lacks ", missing,
+                           "; those keep their starting values");
 }
 
 void DataController::KeepBadFileAside() {

@@ -51,6 +51,8 @@ class DataController : public RegisteredSingleton<DataController> {
   private:
     engine::Coroutine CheckNewDay();
     void KeepBadFileAside();
+    // A readable save without some known keys: named with the file, the record goes on.
+    void LogMissingKeys(std::string_view fileText) const;
     static double NextMidnight();
 
     std::filesystem::path dataPath;

@@ -1,5 +1,7 @@
 #include "game/toolkit/ToolHelper.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -221,6 +223,20 @@ void ToolHelper::SetDefaultTransform(engine::Transform* transform) {
     transform->gameObject()->SetActive(true);
     transform->localPosition = engine::kZero3;
     transform->localScale = engine::kOne3;
+}
+
+void ToolHelper::SetRectTransform(engine::RectTransform* rect, const engine::RectTransform* target) {
+    if (!rect || !target) return;
+    // The pivot goes first as well: the offsets below are measured from it.
+    rect->SetPivot(target->pivot());
+    rect->SetAnchoredPosition(target->anchoredPosition());
+    rect->SetAnchorMax(target->anchorMax());
+    rect->SetAnchorMin(target->anchorMin());
+    rect->transform()->localPosition = target->transform()->localPosition;
+    rect->transform()->localScale = target->transform()->localScale;
+    rect->SetOffsetMax(target->offsetMax());
+    rect->SetOffsetMin(target->offsetMin());
+    rect->SetPivot(target->pivot());
 }
 
 void ToolHelper::DelaySetActive(engine::GameObject* object, bool active, float timer) {

@@ -20,6 +20,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace engine {
+class RectTransform;
+}  // namespace engine
+
 namespace game {
 
 // Values the engine's JSON records can write and read back.
@@ -83,6 +87,9 @@ class ToolHelper {
 
     // Other utilities.
     static void SetDefaultTransform(engine::Transform* transform);
+    // Copies target's anchored position, anchors, local position and scale, offsets and
+    // pivot onto rect; either one missing does nothing.
+    static void SetRectTransform(engine::RectTransform* rect, const engine::RectTransform* target);
     // After `timer` seconds of real time (whatever the time scale); dropped if the object dies first.
     static void DelaySetActive(engine::GameObject* object, bool active, float timer);
     static std::vector<int> GetIndexOfSmallestNumber(const std::vector<int>& numbers);

@@ -75,8 +75,8 @@ void ToyRegistry::Register(const std::string& id, const std::string& folder, Bui
         const Toy* toy = Find(id);
         return toy && toy->build ? toy->build() : nullptr;
     });
-    // The icon is the catalogue's placeholder for the id, named by the id itself.
-    auto icon = std::make_shared<engine::Sprite>(*engine::ArtCatalogue::Icon(id));
+    // The icon is a placeholder in the id's colour with the id written on it, named by the id.
+    auto icon = engine::ArtCatalogue::LabelledIcon(id);
     icon->name = id;
     engine::Resources::Add<engine::Sprite>(std::string(kIconFolder) + "/" + id, icon);
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
+#include <utility>
 
 #include <cmath>
 #include <fstream>
@@ -202,12 +205,36 @@ TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
     }
 }
 
-TEST_F(PlayerPrefsTest, ReadsItsFileWithUnknownSectionsAndBom) {
+TEST_F(PlayerPrefsTest, ReadsItsFileWithABom) {
     std::ofstream(file(), std::ios::binary) << "\xEF\xBB\xBF"
-                                            << R"({"ints": {"a": 4}, "later": [1], "floats": {"f": 2}})";
+                                            << R"({"ints": {"a": 4}, "floats": {"f": 2}, "strings": {}})";
     LogCapture cap;
     PlayerPrefs::Open(file());
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 4);
     EXPECT_EQ(PlayerPrefs::GetFloat("f"), 2.0f);
     EXPECT_TRUE(cap.Entries().empty());
+}
+
+// This code always writes the three sections and nothing else: a file that lacks one or holds
+// another (a flipped byte in a section name) is damaged, kept aside whole and logged.
+TEST_F(PlayerPrefsTest, AMissingOrUnknownSectionIsDamage) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"renamed section", R"({"ints": {"a": 4}, "floats": {}, "strinfs": {"s": "x"}})"},
+        {"missing section", R"({"ints": {"a": 4}, "floats": {}})"},
+        {"extra section", R"({"ints": {"a": 4}, "floats": {}, "strings": {}, "later": [1]})"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path bad = fs::path(file()) += ".bad";
+        fs::remove(bad);
+        std::ofstream(file(), std::ios::binary) << text;
+        LogCapture cap;
+        PlayerPrefs::Open(file());
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        EXPECT_EQ(cap.CountLevel(LogLevel::Error), 1);
+        EXPECT_TRUE(fs::exists(bad));
+        PlayerPrefs::Close();
+        std::ifstream in(bad, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << "kept as it was";
+    }
 }

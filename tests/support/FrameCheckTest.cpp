@@ -86,6 +86,7 @@ class FrameCheckTest : public testsupport::MainSceneTest {};
 
 TEST_F(FrameCheckTest, AToyCellShowsWhereItsRectangleIsAndGoesWhenHidden) {
     BootToHome();
+    StepSeconds(0.5);  // the day's cookie offer grows in as the home screen opens
     FrameCheck frames;
     game::ToyItem* cell = Cell("BIA");
     ASSERT_NE(cell, nullptr);

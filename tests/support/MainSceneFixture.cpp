@@ -9,6 +9,7 @@
 #include "engine/sdk/FirebaseSimulator.h"
 #include "engine/ui/Button.h"
 #include "game/scenes/MainScene.h"
+#include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/Controller.h"
 #include "game/shell/FakeLoadingController.h"
 #include "game/shell/FirebaseController.h"
@@ -25,6 +26,7 @@ namespace testsupport {
 
 void MainSceneTest::SetUp() {
     EngineTest::SetUp();
+    CanvasProcessRelax::recordCalls = true;
     Settings::Load(std::filesystem::path(TOYBOX_SOURCE_DIR) / "config" / "settings.json");
     // Only the test toys: the icons of an earlier run go with the old assets.
     Resources::ClearAssets();
@@ -38,6 +40,7 @@ void MainSceneTest::SetUp() {
 }
 
 void MainSceneTest::TearDown() {
+    CanvasProcessRelax::recordCalls = false;
     ToyRegistry::Clear();
     EngineTest::TearDown();
     Settings::Clear();

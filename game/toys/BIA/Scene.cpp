@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/shell/CanvasProcessRelax.h"
+#include "game/shell/InterfaceFeedback.h"
 #include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
@@ -238,6 +239,9 @@ GameObject* BuildBIA() {
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1080, 1920};
     BuildRelaxGaugeUi(relax, Box("Relax", canvas, {0.5f, 0}, {40, 50}, {700, 50}), 80);
+
+    // Button feedback and canvas fitting
+    AddInterfaceFeedback(root);
 
     return root;
 }

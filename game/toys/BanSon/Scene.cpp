@@ -1,4 +1,5 @@
 #include "game/toys/BanSon/Scene.h"
+#include "game/shell/InterfaceFeedback.h"
 #include "game/toolkit/UiBuild.h"
 
 #include <cmath>
@@ -183,6 +184,9 @@ GameObject* BuildBanSon() {
     auto* relax = relaxObject->gameObject()->AddComponent<CanvasProcessRelax>();
     relaxObject->gameObject()->AddComponent<RegisteredSingletonInit>();
     BuildRelaxGaugeUi(relax, relaxObject);
+
+    // Button feedback and canvas fitting
+    AddInterfaceFeedback(toy);
 
     return toy;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
+#include "game/shell/InterfaceFeedback.h"
 #include "game/toys/Caro/NonDrawingImage.h"
 #include "game/toys/Caro/TrisController.h"
 
@@ -148,6 +149,9 @@ GameObject* BuildCaro() {
     // Sounds
     tris->suoni = {AudioClip::Create("caro_win", 1.5f, 660), AudioClip::Create("caro_draw", 1, 440),
                    AudioClip::Create("caro_lose", 1.2f, 220), AudioClip::Create("caro_mark", 0.25f, 880)};
+    // Button feedback and canvas fitting
+    AddInterfaceFeedback(root);
+
     return root;
 }
 

@@ -1,4 +1,5 @@
 #include "game/toys/KeyBoard/Scene.h"
+#include "game/shell/InterfaceFeedback.h"
 #include "game/toolkit/UiBuild.h"
 
 #include <memory>
@@ -338,6 +339,9 @@ GameObject* BuildKeyBoard() {
             if (offerPanelRef) offerPanelRef->SetActive(false);
         });
     offerPanel->gameObject()->SetActive(false);
+
+    // Button feedback and canvas fitting
+    AddInterfaceFeedback(root);
 
     return root;
 }

@@ -1,4 +1,5 @@
 #include "game/toys/PopIt/Scene.h"
+#include "game/shell/InterfaceFeedback.h"
 #include "game/toolkit/UiBuild.h"
 
 #include <string>
@@ -203,6 +204,9 @@ GameObject* BuildPopIt() {
         if (offerRef) offerRef->OnClickCloseOffer();
     });
     offerPanel->gameObject()->SetActive(false);
+
+    // Button feedback and canvas fitting
+    AddInterfaceFeedback(root);
 
     return root;
 }

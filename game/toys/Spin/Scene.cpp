@@ -1,4 +1,5 @@
 #include "game/toys/Spin/Scene.h"
+#include "game/shell/InterfaceFeedback.h"
 #include "game/toolkit/UiBuild.h"
 
 #include <memory>
@@ -151,6 +152,9 @@ GameObject* BuildSpin() {
             if (panel) panel->SetActive(false);
         });
     panel->gameObject()->SetActive(false);
+
+    // Button feedback and canvas fitting
+    AddInterfaceFeedback(root);
 
     return root;
 }

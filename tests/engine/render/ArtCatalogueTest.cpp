@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/Resources.h"
 #include "engine/render/ArtCatalogue.h"
+#include "engine/render/Color32.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 
@@ -50,4 +55,31 @@ TEST(ArtCatalogueNames, IconsHaveStableDistinctColoursAndDefaultsCoverThePalette
     ArtCatalogue::RegisterDefaults();
     EXPECT_EQ(Resources::LoadAll<Sprite>("Art").size(), 8 * ArtCatalogue::Palette().size());
     EXPECT_EQ(Resources::LoadAll<Sprite>("Icons").size(), 3u);
+}
+
+// A labelled icon: the id's colour as its body, the id written across the middle on one
+// line, transparent outside the rounded corners.
+TEST(ArtCatalogueLabelledIcon, TheIdIsWrittenOnOneLineAcrossItsColour) {
+    for (const std::string id : {"BIA", "KEYBOARD", "FIDGETCUBE"}) {
+        SCOPED_TRACE(id);
+        auto icon = engine::ArtCatalogue::LabelledIcon(id, 128);
+        ASSERT_NE(icon->texture, nullptr);
+        const auto& tex = *icon->texture;
+        const engine::Color32 body(engine::ArtCatalogue::ColorFromId(id));
+        EXPECT_EQ(tex.GetPixel32(0, 0).a, 0) << "a rounded corner";
+        EXPECT_EQ(tex.GetPixel32(64, 4), body);
+        int firstRow = -1, lastRow = -1;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const auto c = tex.GetPixel32(x, y);
+                const int diff = std::abs(c.r - body.r) + std::abs(c.g - body.g) + std::abs(c.b - body.b);
+                if (c.a == 255 && diff > 120) {
+                    if (firstRow < 0) firstRow = y;
+                    lastRow = y;
+                }
+            }
+        ASSERT_GE(firstRow, 0) << "no letters";
+        EXPECT_LT(lastRow - firstRow, 50) << "one line";
+        EXPECT_LT(std::abs((firstRow + lastRow) / 2 - 64), 16) << "across the middle";
+    }
 }

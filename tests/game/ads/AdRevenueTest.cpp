@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Settings.h"
+
 #include <ostream>
 #include <string>
 #include <variant>
@@ -93,11 +95,12 @@ TEST_P(AdRevenueTest, EachPaidImpressionGivesOneEventAndOneAttributionRecord) {
     EXPECT_EQ(r.adRevenueUnit, c.unit);
     EXPECT_EQ(r.adRevenuePlacement, "pl-" + c.adFormat) << "the placement goes to attribution only";
 
-    EXPECT_TRUE(
-        log.Contains("Send AdRevenue Adjust and Firebase: Revenue: 0.0125, AdNetwork: TestNet, AdUnit: ***, "
-                     "AdFormat: " +
-                     c.adFormat));
-    EXPECT_FALSE(log.ContainsSubstring(c.unit)) << "ad unit ids are settings";
+    EXPECT_TRUE(log.Contains("Send AdRevenue Adjust and Firebase: Revenue: 0.0125, AdNetwork: TestNet, AdUnit: " +
+                             c.unit + ", AdFormat: " + c.adFormat));
+    // Keys and tokens stay out of the log.
+    for (const char* key : {"max.sdkKey", "adjust.appToken"})
+        if (const std::string secret = engine::Settings::GetString(key); !secret.empty())
+            EXPECT_FALSE(log.ContainsSubstring(secret)) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AdRevenueTest,

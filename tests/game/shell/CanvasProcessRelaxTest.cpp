@@ -248,3 +248,13 @@ TEST_F(CanvasProcessRelaxTest, NextToyGetsAFreshGaugeAndLateCallsDoNothing) {
     EXPECT_EQ(value(), 0);
     EXPECT_EQ(gauge->processRelaxData.Score, 20);
 }
+
+// A toy that pushes every physics step leaves no trace in the gauge: the call
+// record is a test aid the game never switches on.
+TEST_F(CanvasProcessRelaxTest, TheGameKeepsNoRecordOfPushes) {
+    CanvasProcessRelax::recordCalls = false;
+    OpenToy(5);
+    for (int i = 0; i < 20000; ++i) Push();
+    EXPECT_TRUE(gauge->relaxCalls.empty());
+    EXPECT_EQ(gauge->relaxCalls.capacity(), 0u);
+}

@@ -18,6 +18,7 @@
 #include "game/resources/BuiltInRecords.h"
 #include "game/shell/FirebaseController.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
+#include "game/toys/ToyRegistry.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -384,4 +385,62 @@ TEST_F(FirebaseControllerTest, ShippedSimulatorValuesFetchCleanly) {
         EXPECT_TRUE(log.ContainsSubstring(std::string("Reset ") + key + " Config: ")) << key;
     EXPECT_EQ(fc->toyDatas.size(), 64u);
     EXPECT_TRUE(bigBanner);
+}
+
+// Values that parse but can't be used are refused with a warning, as a wrong type is: the
+// current record and the cache stay.
+TEST_F(FirebaseControllerTest, UnusableRemoteValuesAreRejectedWithAWarning) {
+    ToyRegistry::Clear();
+    ToyRegistry::Register("BIA", "Test", [] { return GameObject::Create("BIA"); });
+    struct Case {
+        const char* key;
+        const char* cacheKey;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"ConfigAds", "CONFIGADS_data", R"({"StartToyCount": 3, "HomeCount": -1})"},
+        {"Game_ID", "GAME_ID_data", "[]"},
+        {"Optimize", "OPTIMIZE_data", R"([{"ID_Game": "BIA", "Quota_Before": -1, "Quota_After": 5}])"},
+        {"ModelOfferData", "MODELOFFERDATA_data", R"([{"ID_Game": "BIA", "Quota_Model": 3, "Cooldown": -5}])"},
+    };
+    for (auto& c : cases) FirebaseSimulator::SetServerValue(c.key, c.value);
+    FirebaseSimulator::SetServerValue("BigBannerAdsData", R"({"active": true, "timeDelay": -3})");
+
+    auto* fc = StartAndSettle();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(log.ContainsSubstring(std::string("Remote ") + c.key + " rejected: "));
+        EXPECT_EQ(PlayerPrefs::GetString(c.cacheKey), BuiltIn(c.key));
+    }
+    EXPECT_EQ(fc->configAds.HomeCount, 2);
+    EXPECT_EQ(fc->toyDatas.size(), 64u);
+    EXPECT_GT(fc->GetQuotaContinue("BIA").Quota_Before, 0);
+    EXPECT_GE(fc->GetModelOfferData("BIA").Cooldown, 0);
+    EXPECT_FALSE(bigBanner);
+    EXPECT_EQ(ErrorCount(), 0);
+    ToyRegistry::Clear();
+}
+
+TEST_F(FirebaseControllerTest, ACatalogueWithoutAnyToyOfThisBuildIsRejected) {
+    ToyRegistry::Clear();
+    ToyRegistry::Register("BIA", "Test", [] { return GameObject::Create("BIA"); });
+    FirebaseSimulator::SetServerValue("Game_ID", R"([{"id": "NOSUCHTOY"}, {"id": "ALSONOT"}])");
+    auto* fc = StartAndSettle();
+    EXPECT_TRUE(log.ContainsSubstring("Remote Game_ID rejected: the catalogue names no toy of this build"));
+    EXPECT_EQ(fc->toyDatas.size(), 64u);
+    EXPECT_EQ(PlayerPrefs::GetString("GAME_ID_data"), BuiltIn("Game_ID"));
+    ToyRegistry::Clear();
+}
+
+// A huge remote text reaches the log as its start and its length.
+TEST_F(FirebaseControllerTest, LoggedRemoteValuesAreCut) {
+    std::string messages = "[";
+    for (int i = 0; i < 20000; ++i) messages += R"({"id": 1, "message": "a long fortune indeed"},)";
+    messages += R"({"id": 2, "message": "last"}])";
+    FirebaseSimulator::SetServerValue("Fortune_Cookies", messages);
+    FirebaseSimulator::SetServerValue("deviceid_test_adsmaxdebug", "[" + std::string(100000, ' ') + "]");
+    auto* fc = StartAndSettle();
+    EXPECT_EQ(fc->fortuneCookiesDatas.size(), 20001u);  // the value itself is used whole
+    EXPECT_TRUE(log.ContainsSubstring("(" + std::to_string(messages.size()) + " characters)"));
+    for (const auto& e : log.Entries()) EXPECT_LT(e.text.size(), 1000u) << e.text.substr(0, 80);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/DataFolder.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "engine/sdk/MaxSimulator.h"
@@ -11,6 +14,7 @@
 #include "game/shell/FirebaseController.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/ItemPicker.h"
+#include "game/shell/ToyData.h"
 #include "support/MainSceneFixture.h"
 
 using namespace engine;
@@ -224,7 +228,8 @@ TEST_F(ItemPickerNoVideo, ALockedItemWithoutAVideoOpensTheNoAdsPopup) {
     EXPECT_EQ(PlayerPrefs::GetInt("XUCXAC2"), 0);
 }
 
-// The daily reset clears toy id + 0..99 of every catalogue toy and nothing else.
+// The daily reset clears toy id + 0..99 of every catalogue toy where such a key exists, and
+// nothing else; a missing key already reads as locked.
 TEST_F(ItemPickerTest, TheDailyResetKeepsModeTextKeysHighIndicesAndOtherIds) {
     PlayerPrefs::SetInt("BIA3", 1);
     PlayerPrefs::SetInt("XUCXAC99", 1);
@@ -235,11 +240,26 @@ TEST_F(ItemPickerTest, TheDailyResetKeepsModeTextKeysHighIndicesAndOtherIds) {
     EXPECT_TRUE(log.Contains("Reset Item Skin"));
     EXPECT_EQ(PlayerPrefs::GetInt("BIA3", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("XUCXAC99", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("THACH0", -1), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("THACH0"));
     EXPECT_EQ(PlayerPrefs::GetInt("XUCXAC100"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("BOBATEACupTea3"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("NOTATOY2"), 1);
     EXPECT_GT(data()->gameData.timeRewardDaily, 0);
+}
+
+// A huge remote catalogue doesn't grow the preferences file through the reset.
+TEST_F(ItemPickerTest, TheDailyResetOfAHugeCatalogueWritesNoNewKeys) {
+    PlayerPrefs::Save();
+    const auto file = DataFolder::Get() / PlayerPrefs::kFileName;
+    const auto before = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+    remote()->toyDatas.clear();
+    for (int i = 0; i < 20000; ++i) remote()->toyDatas.push_back(ToyData{"T" + std::to_string(i), 0, 0, 0, 0});
+    home()->ResetItemSkinReward();
+    PlayerPrefs::Save();
+    EXPECT_FALSE(PlayerPrefs::HasKey("T0"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("T19999" "99"));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_LT(std::filesystem::file_size(file), before + 4096);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -15,8 +17,10 @@
 #include "game/shell/FindCamCanvas.h"
 #include "game/shell/FirebaseController.h"
 #include "game/shell/HovantaController.h"
+#include "game/shell/ModelOfferControl.h"
 #include "game/shell/PopupRandomToy.h"
 #include "game/shell/TabToyPanel.h"
+#include "game/shell/ToyItem.h"
 #include "support/MainSceneFixture.h"
 
 #if __has_include("engine/physics2d/Physics2D.h")
@@ -110,6 +114,49 @@ TEST_F(ReturnHome, BackPutsTheAppBackAsTheHomeScreenWants) {
     EXPECT_EQ(controller()->countHome, 1);
 }
 
+// Once the back button is pressed the toy runs on behind the fake loading screen; what it
+// reports then opens nothing, and home starts unpaused with no toy popup up.
+TEST_F(ReturnHome, ReportsAfterTheBackButtonOpenNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(ModelOfferControl*, const ModelOfferControl::LockIcons&)> report;  // while the toy lives
+    };
+    const std::vector<Case> cases = {
+        {"continue by turns", [](auto*, auto&) { HovantaController::Instance()->CheckContinuePopupBuyCount(); }},
+        {"continue by time", [](auto*, auto&) { HovantaController::Instance()->CheckContinuePopupBuyTime(1); }},
+        {"item offer by actions",
+         [](ModelOfferControl* offer, auto& locks) { offer->CheckModelOfferBuyCount(locks, nullptr, nullptr); }},
+        {"item offer by time",
+         [](ModelOfferControl* offer, auto& locks) { offer->CheckModelOfferBuyTime(locks, nullptr, nullptr, 0); }},
+    };
+    BootToHome();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenToyFromCell("BIA"));
+        GameObject* toy = controller()->scenaAttiva.get();
+        Ref<ModelOfferControl> offer(toy->AddComponent<ModelOfferControl>());
+        auto* panel = GameObject::Create("OfferPanel", toy->transform());
+        panel->SetActive(false);
+        offer->offerPanel = panel;
+        ModelOfferControl::LockIcons locks = {GameObject::Create("Lock", toy->transform())};
+        StepFrames(2);
+        const int shown = CountEvent("ads_showed", "continueBIA") + CountEvent("ads_showed", "modelOfferBIA");
+        ClickBack();
+        int reports = 0;
+        while (!AtHome() && reports < 600) {
+            if (offer) c.report(offer.get(), locks);
+            ++reports;
+            StepFrames(1);
+        }
+        ASSERT_TRUE(AtHome());
+        EXPECT_GT(reports, 10);
+        StepSeconds(1);
+        EXPECT_FALSE(home()->isGamePause);
+        EXPECT_FALSE(home()->PopUpContinueToyVideo->activeSelf());
+        EXPECT_EQ(CountEvent("ads_showed", "continueBIA") + CountEvent("ads_showed", "modelOfferBIA"), shown);
+    }
+}
+
 // A new toy start clears what the previous toy left set.
 TEST_F(ReturnHome, OpeningAToyClearsThePauseAndTheContinueCounters) {
     BootToHome();
@@ -145,29 +192,63 @@ TEST_F(ReturnHome, MenuAtHomeDestroysNothingAndClosesTheSettingsAndNoAdsPopups) 
     EXPECT_TRUE(AtHome());
 }
 
-// A catalogue id this build has no toy for goes home cleanly, as if that toy had closed.
-TEST_F(ReturnHome, AnIdWithoutAToyLogsAndGoesHome) {
+// A catalogue id this build has no toy for is found before anything counts it: no start,
+// no "level_start_id", no interstitial, no return counted; one log line, and home as it was.
+TEST_F(ReturnHome, AnIdWithoutAToyIsFoundFirstAndCountsNothing) {
     BootToHome();
-    remote()->configAds.StartToyCount = 100;
+    remote()->configAds.StartToyCount = 0;  // every start would ask for an interstitial
+    remote()->configAds.TimeCheckforNextAd = 0;
+    const int interstitials = JournalCount("Max.ShowInterstitial(");
+    const int backCount = home()->BackCount;
     controller()->CreaScena("SLIME");
-    EXPECT_TRUE(log.Contains("No toy object for SLIME; back to the home screen"));
-    EXPECT_EQ(CountEvent("level_start_id", "SLIME"), 1);
+    EXPECT_EQ(log.Count("No toy object for SLIME; back to the home screen"), 1);
+    EXPECT_EQ(CountEvent("level_start_id", "SLIME"), 0);
+    EXPECT_EQ(controller()->countStartToy, 0);
     EXPECT_TRUE(AtHome());
     EXPECT_EQ(home()->nameToySelect, "MENU");
-    EXPECT_EQ(controller()->countHome, 1);
+    StepSeconds(2);
+    EXPECT_TRUE(AtHome());
+    EXPECT_EQ(JournalCount("Max.ShowInterstitial("), interstitials);
+    EXPECT_EQ(controller()->countHome, 0);
+    EXPECT_EQ(home()->BackCount, backCount);
     EXPECT_FALSE(home()->featureBannerControl->isNotMove);
+    EXPECT_EQ(log.Count("No toy object for SLIME; back to the home screen"), 1);
     EXPECT_EQ(ErrorCount(), 0);
+}
 
-    // The random-toy popup draws from the whole catalogue, so it can offer such an id.
-    remote()->toyDatas = {ToyData{"slime", 0, 0, 0, 0}};
+// The random-toy popup offers only toys this build can open, and only over an idle home screen.
+TEST_F(ReturnHome, RandomToyPopupOffersOnlyOpenableToysAtHome) {
+    BootToHome();
+    remote()->configAds.StartToyCount = 100;
+    remote()->toyDatas = {ToyData{"slime", 0, 0, 0, 0}, ToyData{"bia", 0, 0, 0, 0}, ToyData{"DVD", 0, 0, 0, 0}};
+    for (int i = 0; i < 20; ++i) {
+        home()->popupRamdomToy->Init();
+        ASSERT_TRUE(RandomPopup()->activeSelf());
+        EXPECT_EQ(home()->popupRamdomToy->nameToy, "bia");
+        RandomPopup()->SetActive(false);
+    }
     home()->popupRamdomToy->Init();
-    EXPECT_TRUE(RandomPopup()->activeSelf());  // shown with the icon it had
     home()->popupRamdomToy->OnClickPlayGame();
-    EXPECT_EQ(log.Count("No toy object for SLIME; back to the home screen"), 2);  // opened in upper case
+    EXPECT_TRUE(ToyRunning());
+    EXPECT_EQ(home()->nameToySelect, "BIA");
+
+    // Over a running toy, or while one is on its way behind the fake loading screen: nothing.
+    home()->popupRamdomToy->Init();
     EXPECT_FALSE(RandomPopup()->activeSelf());
-    EXPECT_TRUE(AtHome());
-    StepSeconds(1);
-    EXPECT_TRUE(AtHome());
+    ASSERT_TRUE(PressBack());
+    Cell("XUCXAC")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    StepFrames(2);
+    ASSERT_TRUE(FakeLoadingShown());
+    home()->popupRamdomToy->Init();
+    EXPECT_FALSE(RandomPopup()->activeSelf());
+
+    remote()->toyDatas = {ToyData{"slime", 0, 0, 0, 0}};  // nothing openable
+    ASSERT_TRUE(StepUntil([this] { return ToyRunning() && !FakeLoadingShown(); }, 20));
+    ASSERT_TRUE(PressBack());
+    RandomPopup()->SetActive(false);
+    home()->popupRamdomToy->Init();
+    EXPECT_FALSE(RandomPopup()->activeSelf());
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(ReturnHome, RandomPicksOnlyGridToysAndEmptyListsDoNothing) {
@@ -178,7 +259,7 @@ TEST_F(ReturnHome, RandomPicksOnlyGridToysAndEmptyListsDoNothing) {
         controller()->OnBtnRandomClick();
         ASSERT_TRUE(ToyRunning());
         picked.insert(home()->nameToySelect);
-        controller()->CreaScena("MENU");
+        home()->BackMenu();
     }
     EXPECT_EQ(picked, (std::set<std::string>{"BIA", "XUCXAC"}));  // never a catalogue toy without an icon
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/CanvasProcessRelax.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -38,6 +39,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        game::CanvasProcessRelax::recordCalls = true;
         ASSERT_TRUE(engine::Settings::LoadText(adstest::kSettings, "services test settings"));
         using Format = MaxSimulator::Format;
         MaxSimulator::Script(Format::Interstitial, adstest::kInter, {adstest::MaxAd(false, kNever)});
@@ -71,6 +73,7 @@ protected:
         log.Clear();
     }
     void TearDown() override {
+        game::CanvasProcessRelax::recordCalls = false;
         EngineTest::TearDown();
         engine::Settings::Clear();
     }

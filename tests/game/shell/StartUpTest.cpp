@@ -11,7 +11,10 @@
 #include "engine/sdk/ApplicationSimulator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/sdk/AdMobSimulator.h"
+#include "engine/sdk/MaxSimulator.h"
 #include "game/ads/AppOpenAdController.h"
+#include "game/ads/MaxMediationController.h"
 #include "game/shell/FeatureBannerControl.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/TabToyPanel.h"
@@ -203,3 +206,36 @@ TEST_F(StartUp, ASecondTestInTheSameFrameIsIgnoredWithItsCallbacks) {
 }
 
 }  // namespace
+
+// Start-up waits for the mediation SDK and the AdMob start, but not for ever: 30 s of real
+// time after the consent step ends, the home screen opens the usual way.
+class StartUpWithoutAds : public StartUp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StartUpWithoutAds, TheHomeScreenOpensThirtySecondsAfterConsent) {
+    const std::string silent = GetParam();
+    if (silent == "max") engine::sdk::MaxSimulator::Settings().initCompletes = false;
+    if (silent == "admob") engine::sdk::AdMobSimulator::Settings().initCompletes = false;
+    Boot();
+    ASSERT_TRUE(StepUntil([this] { return log.Contains("UMP complete"); }, 40));
+    const double consentEnd = Time::realtimeSinceStartup;
+    ASSERT_TRUE(RunUntilHome(40)) << "still on \"" << home()->txtLoadingStates->text << "\"";
+    const double waited = Time::realtimeSinceStartup - consentEnd;
+    EXPECT_GE(waited, 30);
+    EXPECT_LT(waited, 32);
+    EXPECT_TRUE(log.ContainsSubstring("opening the home screen"));
+    EXPECT_NE(home()->toyPanel->toyDatas.size(), 0u);
+    auto* mediation = MaxMediationController::Instance();
+    EXPECT_FALSE(mediation->isAdsCreated);
+
+    // The formats are still made once both flags come.
+    if (silent == "admob") {
+        mediation->OnInitUMPSuccess();
+        StepFrames(2);
+        EXPECT_TRUE(mediation->isAdsCreated);
+    }
+    StepSeconds(5);
+    EXPECT_TRUE(AtHome());
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Silent, StartUpWithoutAds, ::testing::Values("max", "admob"));

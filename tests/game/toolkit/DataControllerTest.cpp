@@ -111,7 +111,7 @@ TEST_F(DataControllerTest, FirstRunSavesAFreshRecordThenResetsUnlocksNextFrame) 
     EXPECT_EQ(log.Count("New Day"), 1);
     EXPECT_EQ(log.Count("Reset Item Skin"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("BobaTea3", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("BobaTea0", -1), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("BobaTea0"));  // a missing key already reads as locked
     EXPECT_EQ(PlayerPrefs::GetInt("XucXac99", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("BobaTea100"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("BobaTeaCupTea3"), 1);
@@ -274,6 +274,11 @@ TEST_F(DataControllerTest, KeysMissingFromTheFileTakeNewRecordValues) {
     ASSERT_EQ(data->gameData.favouriteDatas.size(), 1u);
     EXPECT_EQ(data->gameData.favouriteDatas[0].idF, "");
     EXPECT_EQ(ErrorCount(), 0);
+    // Told once, with the file's name.
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.ContainsSubstring("DataController: " + file().string() + " lacks "));
+    EXPECT_TRUE(log.ContainsSubstring("TimeStamp"));
+    EXPECT_FALSE(log.ContainsSubstring("countAds,"));
 }
 
 TEST_F(DataControllerTest, BadFileIsKeptAsideAndReplacedByAFreshRecord) {

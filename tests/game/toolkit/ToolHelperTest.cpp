@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -190,6 +192,32 @@ TEST_F(ToolHelperClockTest, SecondsLeftUntilATimeOfDay) {
     EXPECT_EQ(ToolHelper::GetSecondsLeft(9, 0, 0), 81000);
     EXPECT_EQ(ToolHelper::GetSecondsLeft(10, 15, 0), 85500);  // earlier within the same hour: tomorrow
     EXPECT_EQ(ToolHelper::GetSecondsLeft(kIntMax, kIntMax, kIntMax), kIntMax);
+}
+
+TEST_F(ToolHelperClockTest, SetRectTransformCopiesTheRectangle) {
+    auto* parent = RectTransform::Create("Parent");
+    parent->SetSizeDelta({1000, 800});
+    auto* target = RectTransform::Create("Target", parent);
+    target->SetAnchors({0.2f, 0.1f}, {0.6f, 0.9f});
+    target->SetPivot({0, 1});
+    target->SetSizeDelta({30, -40});
+    target->SetAnchoredPosition({12, -7});
+    target->transform()->localScale = {1.5f, 0.5f, 1};
+    auto* rect = RectTransform::Create("Rect", parent);
+    rect->SetSizeDelta({300, 300});
+    rect->SetAnchoredPosition({-100, 50});
+    ToolHelper::SetRectTransform(rect, target);
+    EXPECT_EQ(rect->anchorMin(), target->anchorMin());
+    EXPECT_EQ(rect->anchorMax(), target->anchorMax());
+    EXPECT_EQ(rect->pivot(), target->pivot());
+    EXPECT_NEAR(rect->sizeDelta().x, 30, 1e-3);
+    EXPECT_NEAR(rect->sizeDelta().y, -40, 1e-3);
+    EXPECT_NEAR(rect->anchoredPosition().x, 12, 1e-3);
+    EXPECT_NEAR(rect->anchoredPosition().y, -7, 1e-3);
+    EXPECT_EQ(rect->transform()->localScale, target->transform()->localScale);
+    ToolHelper::SetRectTransform(rect, nullptr);  // nothing to copy
+    ToolHelper::SetRectTransform(nullptr, target);
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(ToolHelperClockTest, TransformUtilities) {

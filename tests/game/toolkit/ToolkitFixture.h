@@ -60,10 +60,12 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        game::CanvasProcessRelax::recordCalls = true;
         input = std::make_unique<testsupport::InputHelpers>(*engine);
         frames = engine::GameObject::Create("FrameLog")->AddComponent<FrameLog>();
     }
     void TearDown() override {
+        game::CanvasProcessRelax::recordCalls = false;
         input.reset();
         EngineTest::TearDown();
     }

@@ -53,6 +53,7 @@ protected:
         ToyRegistry::Register(kToy, "PopIt", &BuildPopIt);
         input = std::make_unique<testsupport::InputHelpers>(*engine);
         BootToHome();
+        StepSeconds(0.3);  // the day's cookie offer finishes growing in
         remote()->configAds.isResetSkinModelNewDay = true;
         log.Clear();  // the home screen's own complaints are not this toy's
         objectsAtHome = scene().ObjectCount();
