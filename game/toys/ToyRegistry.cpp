@@ -29,6 +29,7 @@
 #include "game/toys/LatCoc/Scene.h"
 #include "game/toys/LiaDa/Scene.h"
 #include "game/toys/NemRac/Scene.h"
+#include "game/toys/Slot/Scene.h"
 
 namespace game {
 
@@ -87,6 +88,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("LATCOC", "LatCoc", &BuildLatCoc);
     Register("LIADA", "LiaDa", &BuildLiaDa);
     Register("NEMRAC", "NemRac", &BuildNemRac);
+    Register("SLOT", "Slot", &BuildSlot);
 }
 
 void ToyRegistry::Clear() {
