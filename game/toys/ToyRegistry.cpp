@@ -30,6 +30,7 @@
 #include "game/toys/LiaDa/Scene.h"
 #include "game/toys/NemRac/Scene.h"
 #include "game/toys/Slot/Scene.h"
+#include "game/toys/XaoCoc/Scene.h"
 
 namespace game {
 
@@ -89,6 +90,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("LIADA", "LiaDa", &BuildLiaDa);
     Register("NEMRAC", "NemRac", &BuildNemRac);
     Register("SLOT", "Slot", &BuildSlot);
+    Register("XAOCOC", "XaoCoc", &BuildXaoCoc);
 }
 
 void ToyRegistry::Clear() {
