@@ -421,7 +421,9 @@ TEST_P(BIARelease, AReleaseAnywhereOnTheScreenShoots) {
         const float t = static_cast<float>(i) / 4;
         input->MoveTo(testsupport::Pixels(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t));
     }
-    if (c.full) EXPECT_FLOAT_EQ(table->force, 10);
+    if (c.full) {
+        EXPECT_FLOAT_EQ(table->force, 10);
+    }
     input->Release();
     EXPECT_FALSE(table->isOnGameObject);
     EXPECT_FALSE(table->arrow->gameObject()->activeSelf());
