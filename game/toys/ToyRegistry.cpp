@@ -31,6 +31,7 @@
 #include "game/toys/NemRac/Scene.h"
 #include "game/toys/Slot/Scene.h"
 #include "game/toys/XaoCoc/Scene.h"
+#include "game/toys/TileMatch/Scene.h"
 
 namespace game {
 
@@ -91,6 +92,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("NEMRAC", "NemRac", &BuildNemRac);
     Register("SLOT", "Slot", &BuildSlot);
     Register("XAOCOC", "XaoCoc", &BuildXaoCoc);
+    Register("TILEMATCH", "TileMatch", &BuildTileMatch);
 }
 
 void ToyRegistry::Clear() {
