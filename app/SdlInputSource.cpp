@@ -118,6 +118,7 @@ void SdlInputSource::ReleaseAll() {
     for (int b = 0; b < 3; ++b) queue_.MouseUp(b);
     for (int k = 1; k < engine::kKeyCodeCount; ++k) queue_.KeyUp(static_cast<KeyCode>(k));
     std::fill(std::begin(arrows_), std::end(arrows_), false);
+    turning_[0] = turning_[1] = false;
 }
 
 void SdlInputSource::HandleEvent(const SDL_Event& e) {
@@ -164,6 +165,8 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
             if (k == SDLK_UP) arrows_[2] = down;
             if (k == SDLK_DOWN) arrows_[3] = down;
             if (down && k == SDLK_SPACE && !e.key.repeat) queue_.Shake({2.5f, 2.f, 1.f}, 4);
+            if (k == SDLK_q) turning_[0] = down;
+            if (k == SDLK_e) turning_[1] = down;
             if (e.key.repeat) break;
             KeyCode code = KeyFor(k);
             if (code == KeyCode::None) break;
@@ -183,6 +186,11 @@ void SdlInputSource::HandleEvent(const SDL_Event& e) {
 
 void SdlInputSource::Poll(engine::InputFrame& frame) {
     queue_.SetAcceleration(Tilt());
+    // Q and E turn the phone for the compass, a few degrees a frame.
+    heading_ += 3.f * ((turning_[1] ? 1.f : 0.f) - (turning_[0] ? 1.f : 0.f));
+    heading_ = heading_ - 360.f * static_cast<float>(static_cast<int>(heading_ / 360.f));
+    if (heading_ < 0) heading_ += 360.f;
+    queue_.SetHeading(heading_);
     queue_.Poll(frame);
 }
 

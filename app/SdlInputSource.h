@@ -5,6 +5,7 @@
 //   Shift + left drag          tilts the phone (the drag from the press point), no finger
 //   arrow keys                 tilt the phone while held
 //   space                      a shake
+//   Q / E                      turn the phone (compass heading) while held
 //   Escape                     the phone's back key
 // Window points go through the mapping given to HandleEvent, to screen pixels
 // (origin bottom left, y up). Events queue in a ScriptedInputSource so short
@@ -41,7 +42,9 @@ private:
     engine::ScriptedInputSource queue_;
     enum class Drag { None, Finger, TwoFingers, Tilt } drag_ = Drag::None;
     engine::Vector2 pressAt_{0, 0}, tiltDrag_{0, 0};
-    bool arrows_[4] = {};  // left, right, up, down
+    bool arrows_[4] = {};   // left, right, up, down
+    bool turning_[2] = {};  // Q, E
+    float heading_ = 0;
 };
 
 }  // namespace app

@@ -1,4 +1,5 @@
-// One frame step of a scene of 1,000 objects with components, coroutines and delayed calls.
+// One frame step of a scene of N objects (the argument, 250 to 4,000) with
+// components, coroutines and delayed calls.
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
@@ -19,19 +20,20 @@ struct Spinner : engine::Component {
     }
 };
 
-void BM_FrameStep1000(benchmark::State& state) {
+void BM_FrameStep(benchmark::State& state) {
     engine::Debug::SetConsole(false);
     engine::Engine eng;
-    for (int i = 0; i < 1000; ++i) {
+    const int objects = static_cast<int>(state.range(0));
+    for (int i = 0; i < objects; ++i) {
         auto* go = engine::GameObject::Create("obj");
         auto* s = go->AddComponent<Spinner>();
         s->StartCoroutine(s->Pulse());
         s->InvokeRepeating([s] { s->ticks++; }, 0.1, 0.5);
     }
     for (auto _ : state) eng.Step(1.0 / 60.0);
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * objects);
 }
-BENCHMARK(BM_FrameStep1000);
+BENCHMARK(BM_FrameStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000);
 
 }  // namespace
 

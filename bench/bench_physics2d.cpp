@@ -1,6 +1,7 @@
-// The same 2D scene (a box with 200 falling circles and squares that pile up)
-// stepped through our components and through bare Box2D. BM_Overhead runs both
-// and reports ours / bare as the counter "ratio" (target: at most 1.25): our
+// The same 2D scene (a box with N falling circles and squares that pile up; N is
+// the argument, 100 to 800) stepped through our components and through bare
+// Box2D. BM_Overhead runs both and reports ours / bare as the counter "ratio"
+// (target: at most 1.15): our
 // physics step (what the engine's fixed-step hook runs: transforms in, Box2D
 // step, transforms out, callbacks). "ratio_frames" steps whole engine frames
 // instead, so it also counts the frame loop's own work. "drift" is the mean
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kBodies = 200;
 constexpr int kSteps = 300;  // six seconds: falling, piling, settling
 constexpr float kDt = 0.02f;
 
@@ -41,13 +41,17 @@ Spot SpotOf(int i) {
 struct Wall {
     float x, y, w, h;
 };
-constexpr Wall kWalls[] = {{0, 0, 12, 1}, {-5.5f, 6, 1, 12}, {5.5f, 6, 1, 12}};
+// Side walls tall enough for the pile (12 up to 200 bodies).
+std::vector<Wall> Walls(int bodies) {
+    float h = std::max(12.f, 4.f + 0.6f * static_cast<float>((bodies + 15) / 16));
+    return {{0, 0, 12, 1}, {-5.5f, h / 2, 1, h}, {5.5f, h / 2, 1, h}};
+}
 
 // ---- bare Box2D ----
 
-std::unique_ptr<b2World> BuildBare() {
+std::unique_ptr<b2World> BuildBare(int bodies) {
     auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
-    for (const Wall& w : kWalls) {
+    for (const Wall& w : Walls(bodies)) {
         b2BodyDef bd;
         bd.position.Set(w.x, w.y);
         b2PolygonShape box;
@@ -57,7 +61,7 @@ std::unique_ptr<b2World> BuildBare() {
         fd.friction = 0.4f;
         world->CreateBody(&bd)->CreateFixture(&fd);
     }
-    for (int i = 0; i < kBodies; ++i) {
+    for (int i = 0; i < bodies; ++i) {
         Spot s = SpotOf(i);
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
@@ -89,16 +93,16 @@ void StepBare(b2World& world) {
 
 // ---- through our components ----
 
-std::unique_ptr<engine::Engine> BuildOurs() {
+std::unique_ptr<engine::Engine> BuildOurs(int bodies) {
     engine::Debug::SetConsole(false);
     auto e = std::make_unique<engine::Engine>();
     engine::Time::fixedDeltaTime = kDt;
-    for (const Wall& w : kWalls) {
+    for (const Wall& w : Walls(bodies)) {
         auto* go = engine::GameObject::Create("Wall");
         go->transform()->localPosition = {w.x, w.y, 0};
         go->AddComponent<engine::BoxCollider2D>()->SetSize({w.w, w.h});
     }
-    for (int i = 0; i < kBodies; ++i) {
+    for (int i = 0; i < bodies; ++i) {
         Spot s = SpotOf(i);
         auto* go = engine::GameObject::Create("Body");
         go->transform()->localPosition = {s.x, s.y, 0};
@@ -142,7 +146,7 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
 void BM_Box2D(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = BuildBare();
+        auto world = BuildBare(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         StepBare(*world);
         benchmark::DoNotOptimize(world->GetBodyList()->GetPosition());
@@ -152,7 +156,7 @@ void BM_Box2D(benchmark::State& state) {
 void BM_Components(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto e = BuildOurs();
+        auto e = BuildOurs(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         StepOurs(*e);
         state.PauseTiming();
@@ -164,19 +168,19 @@ void BM_Components(benchmark::State& state) {
 void BM_Overhead(benchmark::State& state) {
     double bare = 0, ours = 0, frames = 0, drift = 0;
     for (auto _ : state) {
-        auto world = BuildBare();
+        auto world = BuildBare(static_cast<int>(state.range(0)));
         auto t0 = std::chrono::steady_clock::now();
         StepBare(*world);
         bare += Seconds(t0);
 
-        auto e = BuildOurs();
+        auto e = BuildOurs(static_cast<int>(state.range(0)));
         t0 = std::chrono::steady_clock::now();
         StepPhysics(*e);
         ours += Seconds(t0);
         drift = std::max(drift, Drift(*world, *e));
         e.reset();
 
-        e = BuildOurs();
+        e = BuildOurs(static_cast<int>(state.range(0)));
         t0 = std::chrono::steady_clock::now();
         StepOurs(*e);
         frames += Seconds(t0);
@@ -190,8 +194,8 @@ void BM_Overhead(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Box2D)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Components)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_Overhead)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Box2D)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(100)->Arg(200)->Arg(400)->Arg(800);
+BENCHMARK(BM_Components)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(100)->Arg(200)->Arg(400)->Arg(800);
+BENCHMARK(BM_Overhead)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(100)->Arg(200)->Arg(400)->Arg(800);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,16 @@
-// The same scene of 200 bodies (spheres and boxes dropped in two layers onto a
-// floor) stepped through our components and through bare Bullet set up alike.
-// Counter "ratio" = our time / Bullet's; the target is at most 1.25.
+// The same scene of N bodies (spheres and boxes dropped in layers of 100 onto a
+// floor; N is the argument, 100 to 800) stepped through our components and
+// through bare Bullet set up alike. Counter "ratio" = our time / Bullet's (target:
+// at most 1.15). The two runs must end in the same state: "drift" is the mean
+// distance between matching bodies at the end (near zero for one layer; taller
+// piles tumble chaotically, so body by body they part), "height_diff" and
+// "spread_diff" compare the piles as a whole (mean height, mean distance from
+// the centre line) and "apart" is 1 when either differs by more than 5 cm; the
+// run fails when a body left the floor or went missing.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -19,7 +26,6 @@
 
 namespace {
 
-constexpr int kBodies = 200;
 constexpr int kSteps = 200;  // 4 s: the fall, the pile-up and most of the settling
 constexpr float kDt = 0.02f;
 constexpr float kRadius = 0.3f;
@@ -30,9 +36,12 @@ struct Spot {
     bool sphere;
 };
 
-std::vector<Spot> Layout() {
+// Piles further apart than this (metres) at the end did not simulate the same scene.
+constexpr double kMaxPileDiff = 0.05;
+
+std::vector<Spot> Layout(int bodies) {
     std::vector<Spot> spots;
-    for (int i = 0; i < kBodies; ++i) {
+    for (int i = 0; i < bodies; ++i) {
         int layer = i / 100, cell = i % 100;
         float jitter = 0.05f * static_cast<float>((i * 7) % 5);
         spots.push_back({(cell % 10 - 4.5f) * 0.8f + jitter, 1.0f + layer * 1.2f + jitter,
@@ -45,12 +54,15 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+using Positions = std::vector<btVector3>;
+
 // Through the engine: one frame per physics step.
-double RunComponents(const std::vector<Spot>& spots) {
+double RunComponents(const std::vector<Spot>& spots, Positions& end) {
     engine::Engine eng;
     auto* floor = engine::GameObject::Create("floor");
     floor->transform()->localPosition = {0, -0.5f, 0};
     floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+    std::vector<engine::Rigidbody*> bodies;
     for (const Spot& s : spots) {
         auto* go = engine::GameObject::Create("body");
         go->transform()->localPosition = {s.x, s.y, s.z};
@@ -58,19 +70,24 @@ double RunComponents(const std::vector<Spot>& spots) {
             go->AddComponent<engine::SphereCollider>()->radius = kRadius;
         else
             go->AddComponent<engine::BoxCollider>()->size = {2 * kHalfBox, 2 * kHalfBox, 2 * kHalfBox};
-        go->AddComponent<engine::Rigidbody>();
+        bodies.push_back(go->AddComponent<engine::Rigidbody>());
     }
     eng.Step(kDt);  // bodies made
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kSteps; ++i) eng.Step(kDt);
     auto t1 = std::chrono::steady_clock::now();
+    end.clear();
+    for (auto* rb : bodies) {
+        engine::Vector3 p = rb->position();
+        end.emplace_back(p.x, p.y, p.z);
+    }
     return Seconds(t0, t1);
 }
 
 // Bare Bullet with the settings our layer uses: average-combined friction 0.6
 // (Bullet multiplies, so sqrt(0.6) each), angular drag 0.05, our sleep speeds and
 // bounce threshold, one step per call.
-double RunBare(const std::vector<Spot>& spots) {
+double RunBare(const std::vector<Spot>& spots, Positions& end) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -112,29 +129,75 @@ double RunBare(const std::vector<Spot>& spots) {
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kSteps; ++i) world.stepSimulation(kDt, 0, kDt);
     auto t1 = std::chrono::steady_clock::now();
+    end.clear();
+    for (auto& b : bodies) end.push_back(b->getWorldTransform().getOrigin());
     for (auto& b : bodies) world.removeRigidBody(b.get());
     world.removeCollisionObject(&floor);
     return Seconds(t0, t1);
 }
 
+struct Pile {
+    double height = 0, spread = 0;
+    bool fellThrough = false;
+};
+Pile PileOf(const Positions& p) {
+    Pile pile;
+    for (const btVector3& v : p) {
+        pile.height += v.y();
+        pile.spread += std::sqrt(v.x() * v.x() + v.z() * v.z());
+        pile.fellThrough = pile.fellThrough || v.y() < -0.5f;
+    }
+    if (!p.empty()) {
+        pile.height /= static_cast<double>(p.size());
+        pile.spread /= static_cast<double>(p.size());
+    }
+    return pile;
+}
+
+double Drift(const Positions& a, const Positions& b) {
+    if (a.size() != b.size() || a.empty()) return 1e9;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]).length();
+    return sum / static_cast<double>(a.size());
+}
+
 void BM_Physics3DComponentsVsBareBullet(benchmark::State& state) {
     engine::Debug::SetConsole(false);
-    const auto spots = Layout();
-    double ours = 0, bare = 0;
+    const auto spots = Layout(static_cast<int>(state.range(0)));
+    double ours = 0, bare = 0, drift = 0, heightDiff = 0, spreadDiff = 0;
+    bool lost = false;
+    Positions endOurs, endBare;
     for (auto _ : state) {
-        double a = RunComponents(spots);
-        double b = RunBare(spots);
+        double a = RunComponents(spots, endOurs);
+        double b = RunBare(spots, endBare);
         ours += a;
         bare += b;
+        drift = std::max(drift, Drift(endOurs, endBare));
+        Pile pa = PileOf(endOurs), pb = PileOf(endBare);
+        heightDiff = std::max(heightDiff, std::fabs(pa.height - pb.height));
+        spreadDiff = std::max(spreadDiff, std::fabs(pa.spread - pb.spread));
+        lost = lost || pa.fellThrough || pb.fellThrough || endOurs.size() != endBare.size();
         state.SetIterationTime(a + b);
     }
     double runs = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = ours / runs * 1e3;
     state.counters["bare_ms"] = bare / runs * 1e3;
     state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    state.counters["drift"] = drift;
+    state.counters["height_diff"] = heightDiff;
+    state.counters["spread_diff"] = spreadDiff;
+    state.counters["apart"] = lost || heightDiff > kMaxPileDiff || spreadDiff > kMaxPileDiff ? 1 : 0;
+    if (lost) state.SkipWithError("a body left the floor or went missing");
 }
 
-BENCHMARK(BM_Physics3DComponentsVsBareBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Physics3DComponentsVsBareBullet)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800);
 
 }  // namespace
 

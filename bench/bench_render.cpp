@@ -1,9 +1,18 @@
-// One software-rendered frame at 720 x 1280: a busy toy scene (hundreds of
-// placeholder sprites, lit meshes, particles, lines, icons and labels), a home
-// screen's overlay, and the game's main scene as it stands.
+// One software-rendered frame at 720 x 1280: a busy test scene (hundreds of
+// placeholder sprites, lit meshes, particles, lines, icons and labels), and the
+// real screens of the game: the home screen once it opened (BM_RenderScreen/HOME)
+// and every registered toy in play (BM_RenderScreen/<ID>, a second after it
+// opened under the scripted finger). Goals: every real screen in at most 4 ms,
+// the busy scene in at most 8 ms. With TOYBOX_BENCH_FRAMES=/some/folder each
+// frame drawn is also written there (<name>.png and the raw RGBA bytes,
+// <name>.rgba), so two builds' frames can be compared byte by byte.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+
+#include "MainSceneRig.h"
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -24,7 +33,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
-#include "game/scenes/MainScene.h"
+#include "game/toys/ToyRegistry.h"
 
 namespace {
 
@@ -51,28 +60,14 @@ UIText* Label(Component* parent, const std::string& text, int size) {
     return t;
 }
 
-// A home screen's overlay: a backdrop, top bar, a grid of toy icons with names, bottom buttons.
-void BuildHomeOverlay() {
-    Canvas* canvas = Canvas::Create("Canvas");
-    auto* back = RectTransform::Create("Backdrop", canvas);
-    back->Stretch();
-    back->gameObject()->AddComponent<Image>()->color = Color(0.98f, 0.93f, 0.85f);
-    auto* bar = Box(canvas, 540, 1820, 1080, 200)->gameObject()->AddComponent<Image>();
-    bar->sprite = ArtCatalogue::Get("panel_navy");
-    Label(bar, "Toy box", 64);
-    for (int i = 0; i < 16; ++i) {
-        float x = 150 + (i % 4) * 260, y = 1500 - (i / 4) * 300;
-        auto* icon = Box(canvas, x, y, 220, 220)->gameObject()->AddComponent<Image>();
-        icon->sprite = ArtCatalogue::Icon(i);
-        auto* name = Box(canvas, x, y - 140, 240, 50);
-        Label(name, "Toy " + std::to_string(i + 1), 30);
-    }
-    for (int i = 0; i < 3; ++i) {
-        auto* b = Box(canvas, 200 + i * 340, 120, 300, 140)->gameObject()->AddComponent<Image>();
-        b->sprite = ArtCatalogue::Get("button_green");
-        b->type = Image::Type::Sliced;
-        Label(b, i == 0 ? "Play" : i == 1 ? "Favourites" : "Settings", 36);
-    }
+void KeepFrame(const SoftwareRenderer& renderer, const std::string& name) {
+    const char* dir = std::getenv("TOYBOX_BENCH_FRAMES");
+    if (!dir || !*dir) return;
+    const FrameBuffer& fb = renderer.frame();
+    fb.WritePng(std::string(dir) + "/" + name + ".png");
+    std::ofstream raw(std::string(dir) + "/" + name + ".rgba", std::ios::binary);
+    raw.write(reinterpret_cast<const char*>(fb.data()),
+              static_cast<std::streamsize>(fb.width()) * fb.height() * 4);
 }
 
 void BuildBusyScene() {
@@ -143,6 +138,7 @@ void BM_RenderBusyScene(benchmark::State& state) {
     SoftwareRenderer renderer;
     renderer.Render();  // glyphs and art made once
     for (auto _ : state) benchmark::DoNotOptimize(renderer.Render().data());
+    KeepFrame(renderer, "BUSY");
     state.counters["sprites"] = renderer.stats().sprites;
     state.counters["triangles"] = renderer.stats().triangles;
     state.counters["particles"] = renderer.stats().particles;
@@ -184,32 +180,38 @@ void BM_RenderEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_RenderHomeScreen(benchmark::State& state) {
-    Debug::SetConsole(false);
-    Engine eng;
-    auto* camGo = GameObject::Create("Main Camera");
-    camGo->tag = "MainCamera";
-    camGo->AddComponent<Camera>()->orthographic = true;
-    BuildHomeOverlay();
-    eng.Step(1.0 / 60.0);
+// id empty: the home screen.
+void BM_RenderScreen(benchmark::State& state, const std::string& id) {
+    bench::MainSceneRig rig(id);
+    if (std::string error = rig.Open(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) rig.Frame();
     SoftwareRenderer renderer;
     renderer.Render();
     for (auto _ : state) benchmark::DoNotOptimize(renderer.Render().data());
+    KeepFrame(renderer, id.empty() ? "HOME" : id);
+    state.counters["sprites"] = renderer.stats().sprites;
+    state.counters["triangles"] = renderer.stats().triangles;
     state.counters["ui"] = renderer.stats().uiGraphics;
 }
-BENCHMARK(BM_RenderHomeScreen)->Unit(benchmark::kMillisecond);
-
-void BM_RenderMainScene(benchmark::State& state) {
-    Debug::SetConsole(false);
-    Engine eng;
-    game::BuildMainScene();
-    for (int i = 0; i < 120; ++i) eng.Step(1.0 / 60.0);
-    SoftwareRenderer renderer;
-    renderer.Render();
-    for (auto _ : state) benchmark::DoNotOptimize(renderer.Render().data());
-}
-BENCHMARK(BM_RenderMainScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    game::ToyRegistry::RegisterCatalogue();
+    benchmark::RegisterBenchmark("BM_RenderScreen/HOME", [](benchmark::State& s) { BM_RenderScreen(s, ""); })
+        ->Unit(benchmark::kMillisecond);
+    for (const auto& toy : game::ToyRegistry::Toys()) {
+        const std::string id = toy.id;
+        benchmark::RegisterBenchmark(("BM_RenderScreen/" + id).c_str(),
+                                     [id](benchmark::State& s) { BM_RenderScreen(s, id); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

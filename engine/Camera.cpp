@@ -13,9 +13,8 @@ namespace engine {
 Camera* Camera::main() {
     Scene* s = Scene::Current();
     if (!s) return nullptr;
-    for (auto* c : s->FindObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;
-    return nullptr;
+    return s->FindObjectOfType<Camera>(
+        [](Camera* c) { return c->enabled() && c->gameObject()->CompareTag("MainCamera"); });
 }
 
 std::vector<Camera*> Camera::allCameras() {

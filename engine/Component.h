@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -112,16 +114,15 @@ public:
     virtual const MethodTable* Methods() const { return nullptr; }
     bool CallMethod(std::string_view name);
 
-    // Engine-internal.
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
-    Cloner cloner_ = nullptr;
-    // Called when the component or its object is destroyed, at once (before
+    // Engine-internal: called when the component or its object is destroyed, at once (before
     // OnDisable/OnDestroy at the end of the frame): systems drop it from queries.
     virtual void OnMarkedDestroyed() {}
 
 private:
     friend class GameObject;
     friend class Scene;
+    Cloner cloner_ = nullptr;  // how Instantiate copies it
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -130,6 +131,32 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
 };
+
+// dynamic_cast<T*>(c) with the answer remembered per dynamic type: the cast from
+// a component's type to T always moves the pointer by the same amount, and a
+// failed dynamic_cast costs a walk of the type tree with name compares.
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    // A small table per T, indexed by the type's address; a clash just casts again.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static Slot slots[128];
+    constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    const std::type_info* type = &typeid(*c);
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 127];
+    if (slot.type == type)
+        return slot.offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset);
+    T* t = dynamic_cast<T*>(c);
+    slot = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone};
+    return t;
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 // Makes a component copyable by Instantiate when its type allows copies.
 template <class T>

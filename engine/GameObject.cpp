@@ -54,6 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ComponentsChanged();
     if (Scene* s = Scene::Current()) s->ComponentAdded(raw);
 }
 

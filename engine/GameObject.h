@@ -10,6 +10,19 @@
 
 namespace engine {
 
+namespace detail {
+inline int NextTypeId() {
+    static int next = 0;
+    return ++next;
+}
+// A small number per type, handed out on first use.
+template <class T>
+int TypeIdOf() {
+    static const int id = NextTypeId();
+    return id;
+}
+}  // namespace detail
+
 class GameObject : public Object {
 public:
     // Creates an active object at the scene root (or under parent, at its origin).
@@ -38,12 +51,22 @@ public:
         Attach(std::move(c));
         return raw;
     }
+    // The first live component of type T (or derived from it). Answers are
+    // remembered per type until a component is added or destroyed.
     template <class T>
     T* GetComponent() const {
+        const int id = detail::TypeIdOf<T>();
+        for (const auto& e : lookup_)
+            if (e.type == id) return static_cast<T*>(e.found);
+        T* found = nullptr;
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = ComponentCast<T>(c.get())) {
+                    found = t;
+                    break;
+                }
+        lookup_.push_back({id, found});
+        return found;
     }
     template <class T>
     bool TryGetComponent(T*& out) const {
@@ -55,7 +78,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then children depth first.
@@ -98,8 +121,14 @@ private:
             ch->gameObject()->CollectInChildren(out, includeInactive);
     }
     void RefreshActive(bool parentActive);
+    void ComponentsChanged() const { lookup_.clear(); }
 
+    struct Lookup {
+        int type;
+        void* found;  // a T*, null when the object has none
+    };
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookup_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

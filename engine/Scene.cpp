@@ -70,6 +70,7 @@ GameObject* Scene::NewObject(std::string name) {
     t->awoken_ = true;
     raw->transform_ = t.get();
     raw->components_.push_back(std::move(t));
+    raw->ComponentsChanged();
     return raw;
 }
 
@@ -77,6 +78,7 @@ void Scene::ComponentAdded(Component* c) {
     if (!c->gameObject()->IsAlive()) {
         // Added to an object being destroyed: it dies with it, unseen.
         c->MarkDead();
+        c->gameObject()->ComponentsChanged();
         return;
     }
     components_.push_back(c);
@@ -389,6 +391,7 @@ void Scene::Destroy(Object* obj, double delay) {
 void Scene::MarkDestroyed(Component* c) {
     if (!c->IsAlive()) return;
     c->MarkDead();
+    if (c->gameObject()) c->gameObject()->ComponentsChanged();
     GuardCall(c, "OnMarkedDestroyed", [&] { c->OnMarkedDestroyed(); });
 }
 
@@ -428,8 +431,9 @@ void Scene::FinishFrame() {
         std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return !t->running && !t->ownerLife->alive; });
         std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return !t->life->alive; });
         for (auto* c : comps) {
-            auto& owner = c->gameObject()->components_;
-            std::erase_if(owner, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            GameObject* go = c->gameObject();
+            std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            go->ComponentsChanged();
         }
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); });
     }

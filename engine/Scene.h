@@ -69,7 +69,7 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto* c : components_)
             if (c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -77,8 +77,16 @@ public:
         std::vector<T*> out;
         for (auto* c : components_)
             if (c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         return out;
+    }
+    // The first active one for which pred holds, without making a list.
+    template <class T, class Pred>
+    T* FindObjectOfType(Pred&& pred) const {
+        for (auto* c : components_)
+            if (c->IsAlive() && c->gameObject()->activeInHierarchy())
+                if (auto* t = ComponentCast<T>(c); t && pred(t)) return t;
+        return nullptr;
     }
     std::vector<GameObject*> RootObjects() const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;  // active objects

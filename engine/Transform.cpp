@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
@@ -83,23 +84,64 @@ void Transform::DetachChildren() {
     for (auto* c : copy) c->SetParent(nullptr, true);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+namespace {
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const Transform::World& Transform::Fresh() const {
+    const World* pw = parent_ ? &parent_->Fresh() : nullptr;
+    const std::uint64_t ps = pw ? pw->stamp : 0;
+    World& w = world_;
+    if (w.stamp != 0 && w.parent == parent_ && w.parentStamp == ps && Same(w.localPosition, localPosition) &&
+        Same(w.localRotation, localRotation) && Same(w.localScale, localScale))
+        return w;
     Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition) * glm::mat4_cast(localRotation) *
                       glm::scale(Matrix4x4(1.f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (pw) {
+        w.matrix = pw->matrix * local;
+        w.position = Vector3(pw->matrix * Vector4(localPosition, 1.f));
+        w.rotation = pw->rotation * localRotation;
+        w.scale = pw->scale * localScale;
+    } else {
+        w.matrix = local;
+        w.position = localPosition;
+        w.rotation = localRotation;
+        w.scale = localScale;
+    }
+    w.inverseReady = false;
+    w.localPosition = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    w.parent = parent_;
+    w.parentStamp = ps;
+    w.stamp = ++nextStamp_;
+    return w;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+const Transform::World& Transform::FreshInverse() const {
+    const World& w = Fresh();
+    if (!w.inverseReady) {
+        world_.determinant = glm::determinant(w.matrix);
+        world_.inverse = glm::inverse(w.matrix);
+        world_.inverseReady = true;
+    }
+    return w;
 }
+
+Matrix4x4 Transform::localToWorldMatrix() const { return Fresh().matrix; }
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return FreshInverse().inverse; }
+
+Vector3 Transform::position() const { return Fresh().position; }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const { return Fresh().rotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -110,26 +152,24 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vector3 Transform::lossyScale() const { return Fresh().scale; }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(localToWorldMatrix() * Vector4(p, 1.f));
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(Fresh().matrix * Vector4(p, 1.f)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     // Inverse of a matrix with a zero scale is undefined: fall back to the translation.
-    Matrix4x4 m = localToWorldMatrix();
-    if (std::fabs(glm::determinant(m)) < 1e-20f) return p - Vector3(m[3]);
-    return Vector3(glm::inverse(m) * Vector4(p, 1.f));
+    const World& w = FreshInverse();
+    if (std::fabs(w.determinant) < 1e-20f) return p - Vector3(w.matrix[3]);
+    return Vector3(w.inverse * Vector4(p, 1.f));
 }
 
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.f)); }
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(Fresh().matrix * Vector4(v, 0.f)); }
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    Matrix4x4 m = localToWorldMatrix();
-    if (std::fabs(glm::determinant(m)) < 1e-20f) return v;
-    return Vector3(glm::inverse(m) * Vector4(v, 0.f));
+    const World& w = FreshInverse();
+    if (std::fabs(w.determinant) < 1e-20f) return v;
+    return Vector3(w.inverse * Vector4(v, 0.f));
 }
 
 void Transform::Translate(const Vector3& v, Space space) {

@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale in a parent/child hierarchy.
-// Local fields are public; world values are derived through the parent chain.
+// Local fields are public; world values are derived through the parent chain
+// and cached: a read compares the local fields and the parent's stamp with the
+// ones the cache was made from, and recomputes only what changed.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -70,9 +73,34 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Physics2DWorld;
+    // Changes whenever the world pose may have changed.
+    std::uint64_t worldStamp() const { return Fresh().stamp; }
     void RemoveChild(Transform* c);
+
+    struct World {
+        Matrix4x4 matrix{1.f};
+        Matrix4x4 inverse{1.f};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 position{0, 0, 0};
+        Vector3 scale{1, 1, 1};
+        float determinant = 1.f;
+        bool inverseReady = false;
+        // What it was made from.
+        Vector3 localPosition{0, 0, 0};
+        Quaternion localRotation{1, 0, 0, 0};
+        Vector3 localScale{1, 1, 1};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: not made yet
+    };
+    const World& Fresh() const;
+    const World& FreshInverse() const;
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable World world_;
+    static inline std::uint64_t nextStamp_ = 0;
 };
 
 }  // namespace engine

@@ -22,8 +22,10 @@ if [ ${#targets[@]} -eq 0 ]; then
   for d in fuzz/corpus/*/; do targets+=("$(basename "$d")"); done
 fi
 
-cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+# A build folder made from fuzz/ alone (before the preset) can't be reconfigured: start it anew.
+if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/fuzz$' "$BUILD/CMakeCache.txt"; then rm -rf "$BUILD"; fi
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 mkdir -p "$BUILD/artifacts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

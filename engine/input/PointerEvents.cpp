@@ -61,15 +61,24 @@ void PointerEvents::Dispatch() {
 
 void PointerEvents::Send(GameObject* target, void (Component::*handler)(), const char* name) {
     if (!target || !target->IsAlive() || !target->activeInHierarchy()) return;
-    // Handlers may add or destroy components; walk a snapshot of handles.
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(target->components().size());
-    for (auto& c : target->components()) receivers.emplace_back(c.get());
-    for (auto& r : receivers) {
-        Component* c = r.get();
+    // Handlers may add or destroy components; walk a snapshot of handles. The
+    // snapshots are kept per nesting depth (a handler may send again), so a held
+    // finger allocates nothing per frame.
+    static std::vector<std::vector<Ref<Component>>> snapshots;
+    static size_t depth = 0;
+    const size_t d = depth;
+    if (snapshots.size() <= d) snapshots.resize(d + 1);
+    snapshots[d].clear();
+    for (auto& c : target->components()) snapshots[d].emplace_back(c.get());
+    ++depth;
+    // Indexed: a nested send may grow the outer list of snapshots.
+    for (size_t i = 0; i < snapshots[d].size(); ++i) {
+        Component* c = snapshots[d][i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Scene::GuardCall(c, name, [&] { (c->*handler)(); });
     }
+    --depth;
+    snapshots[d].clear();
 }
 
 }  // namespace engine

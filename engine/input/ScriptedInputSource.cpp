@@ -102,7 +102,8 @@ void ScriptedInputSource::Poll(InputFrame& frame) {
     // the rest of its changes for the next one.
     // A finger that moved this frame lifts in the next, so its last position is seen.
     std::vector<int> changed, moved, held;
-    std::deque<Change> later;
+    std::deque<Change>& later = later_;
+    later.clear();
     auto in = [](const std::vector<int>& v, int ch) { return std::find(v.begin(), v.end(), ch) != v.end(); };
     for (const Change& c : pending_) {
         int ch = Channel(c);
@@ -115,7 +116,7 @@ void ScriptedInputSource::Poll(InputFrame& frame) {
         Apply(c);
         (c.kind == Kind::FingerMove ? moved : changed).push_back(ch);
     }
-    pending_ = std::move(later);
+    std::swap(pending_, later);
 
     for (auto& f : fingers_) frame.fingers.push_back({f.id, f.position, f.canceled});
     frame.mousePresent = mousePresent_;

@@ -69,6 +69,7 @@ class ScriptedInputSource : public InputSource {
     Finger* FindFinger(int id);
 
     std::deque<Change> pending_;
+    std::deque<Change> later_;  // kept between polls: a frame allocates nothing
     std::vector<Finger> fingers_;
     bool mousePresent_ = false;
     Vector2 mousePosition_{0, 0};

@@ -14,6 +14,7 @@
 // rescaling keeps its touches going; moving it to another body (re-parenting,
 // adding or removing a Rigidbody2D above it) ends them, and they begin again
 // for the new listeners after the next step.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ class Collider2D : public Component {
         // Own static body's pose.
         Vector3 position{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};
+        // Transform stamps of the collider and its body when last checked (0: check).
+        std::uint64_t seenStamp = 0, seenBodyStamp = 0;
     };
     NotCopied<Runtime> rt_;
 };

@@ -120,6 +120,7 @@ class Rigidbody2D : public Component {
         b2Body* body = nullptr;
         Transform* transform = nullptr;
         Pose synced;
+        std::uint64_t seenStamp = 0;  // transform stamp when last checked (0: check)
         bool moveQueued = false, rotateQueued = false, moving = false, rotating = false;
         Vector2 moveTarget{0, 0};
         float rotateTarget = 0;  // radians

@@ -49,6 +49,11 @@ class Collider : public Component {
     // Engine-internal. convexOnly: a dynamic body needs a convex shape.
     virtual void DescribeShape(detail::ShapeKey& key, const Vector3& scale, bool convexOnly) const = 0;
     virtual std::unique_ptr<detail::BuiltShape> BuildShape(const Vector3& scale, bool convexOnly) const = 0;
+
+  private:
+    friend class Physics3DWorld;
+    friend class Rigidbody;
+    friend class Joint;
     detail::ColliderRec* rec_ = nullptr;
 };
 

@@ -34,7 +34,12 @@ class Joint : public Component {
     void OnDisable() override;
     void OnMarkedDestroyed() override;
 
-    detail::JointRec* rec_ = nullptr;  // engine-internal
+  protected:
+    // The world's record of this joint (joint types read their constraint through it).
+    friend class Physics3DWorld;
+    friend class Rigidbody;
+    friend class Collider;
+    detail::JointRec* rec_ = nullptr;
 };
 
 }  // namespace engine

@@ -11,22 +11,25 @@ using namespace detail;
 
 namespace {
 
-// The Bullet body, made now if the component is registered but not built yet.
-btRigidBody* Body(const Rigidbody& rb) {
-    if (!rb.rec_) return nullptr;
-    if (!rb.rec_->body)
-        if (auto* w = Physics3DWorld::Find()) w->SyncTransforms();
-    return rb.rec_ && rb.rec_->body ? rb.rec_->body.get() : nullptr;
-}
-
 Vector3 AngularFactor(RigidbodyConstraints c) {
     using RC = RigidbodyConstraints;
     return {HasFlag(c, RC::FreezeRotationX) ? 0.f : 1.f, HasFlag(c, RC::FreezeRotationY) ? 0.f : 1.f,
             HasFlag(c, RC::FreezeRotationZ) ? 0.f : 1.f};
 }
 
+
+}  // namespace
+
+// The Bullet body, made now if the component is registered but not built yet.
+btRigidBody* Rigidbody::Body(const Rigidbody& rb) {
+    if (!rb.rec_) return nullptr;
+    if (!rb.rec_->body)
+        if (auto* w = Physics3DWorld::Find()) w->SyncTransforms();
+    return rb.rec_ && rb.rec_->body ? rb.rec_->body.get() : nullptr;
+}
+
 // Teleports the Bullet body to the transform's pose without giving it a velocity.
-void Teleport(Rigidbody& rb, btRigidBody& body) {
+void Rigidbody::Teleport(Rigidbody& rb, btRigidBody& body) {
     Transform* t = rb.transform();
     Vector3 p = t->position();
     Quaternion q = t->rotation();
@@ -39,8 +42,6 @@ void Teleport(Rigidbody& rb, btRigidBody& body) {
     if (rb.rec_->inWorld)
         if (auto* w = Physics3DWorld::Find()) w->bullet().updateSingleAabb(&body);
 }
-
-}  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o),

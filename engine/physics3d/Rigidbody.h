@@ -10,6 +10,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+class btRigidBody;
+
 namespace engine {
 
 namespace detail {
@@ -96,7 +98,11 @@ class Rigidbody : public Component {
     void OnDisable() override;
     void OnMarkedDestroyed() override;
 
-    // Engine-internal: state the world reads at the next step.
+  private:
+    friend class Physics3DWorld;
+    friend class Joint;
+    friend class Collider;
+    // State the world reads at the next step.
     detail::BodyRec* rec_ = nullptr;
     Vector3 pendingForce_{0, 0, 0};  // world, Force mode
     Vector3 pendingAccel_{0, 0, 0};  // world, Acceleration mode
@@ -109,9 +115,10 @@ class Rigidbody : public Component {
     bool hasMovePosition_ = false, hasMoveRotation_ = false;
     Vector3 movePosition_{0, 0, 0};
     Quaternion moveRotation_{1, 0, 0, 0};
-
-  private:
     Vector3 LinearFactor() const;
+    // The Bullet body, made now if the component is registered but not built yet.
+    static btRigidBody* Body(const Rigidbody& rb);
+    static void Teleport(Rigidbody& rb, btRigidBody& body);
 };
 
 }  // namespace engine

@@ -130,7 +130,9 @@ void Mesh::ApplyBlendShapes(const std::vector<float>& weights, std::vector<Vecto
 }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vector3> acc(vertices.size(), kZero3);
+    // Into the normals' own buffer: a mesh reshaped every frame allocates nothing.
+    std::vector<Vector3>& acc = normals;
+    acc.assign(vertices.size(), kZero3);
     for (auto& sub : submeshes_)
         for (size_t i = 0; i + 2 < sub.size(); i += 3) {
             size_t a = static_cast<size_t>(sub[i]), b = static_cast<size_t>(sub[i + 1]),
@@ -146,7 +148,6 @@ void Mesh::RecalculateNormals() {
         float len = glm::length(n);
         n = len > 1e-30f ? n / len : kZero3;
     }
-    normals = std::move(acc);
 }
 
 void Mesh::RecalculateBounds() {

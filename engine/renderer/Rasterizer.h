@@ -9,10 +9,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
 #include "engine/renderer/FrameBuffer.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -83,6 +88,40 @@ public:
         p[1] = static_cast<uint8_t>(p[1] + (((c[1] - p[1]) * a256) >> 8));
         p[2] = static_cast<uint8_t>(p[2] + (((c[2] - p[2]) * a256) >> 8));
         p[3] = static_cast<uint8_t>(p[3] + (((255 - p[3]) * a256) >> 8));
+    }
+    // BlendBytes over a run of n pixels, four at a time. p + ((c - p) * a >> 8) is
+    // the same number as (p * (256 - a) + c * a) >> 8, which fits 16-bit lanes.
+    static inline void BlendSpan(uint8_t* p, const uint8_t c[4], int a256, int n) {
+        if (a256 <= 0 || n <= 0) return;
+        if (a256 >= 256) {
+            const uint8_t solid[4] = {c[0], c[1], c[2], 255};
+            uint32_t word;
+            std::memcpy(&word, solid, 4);
+            for (int i = 0; i < n; ++i) std::memcpy(p + i * 4, &word, 4);
+            return;
+        }
+        const int ia = 256 - a256;
+        const int ca[4] = {c[0] * a256, c[1] * a256, c[2] * a256, 255 * a256};
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i vca = _mm_setr_epi16(static_cast<short>(ca[0]), static_cast<short>(ca[1]),
+                                           static_cast<short>(ca[2]), static_cast<short>(ca[3]),
+                                           static_cast<short>(ca[0]), static_cast<short>(ca[1]),
+                                           static_cast<short>(ca[2]), static_cast<short>(ca[3]));
+        const __m128i via = _mm_set1_epi16(static_cast<short>(ia));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4) {
+            __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+            __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, via), vca), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, via), vca), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < n; ++i) {
+            uint8_t* q = p + i * 4;
+            for (int k = 0; k < 4; ++k) q[k] = static_cast<uint8_t>((q[k] * ia + ca[k]) >> 8);
+        }
     }
     static inline uint8_t ToByte(float v) {
         if (!(v > 0)) return 0;
@@ -246,6 +285,25 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         float fy = static_cast<float>(cy);
         float fx = xs + 0.5f;
         float z = z0 + zdx * fx + zdy * fy;
+        if constexpr (requires { sh.Fill(pixels, 1); sh.Solid(); }) {
+            // A flat colour under the depth test: fill the runs that pass.
+            size_t base = static_cast<size_t>(row) * static_cast<size_t>(W);
+            const bool write = depth == DepthMode::TestWrite && sh.Solid();
+            int start = -1;
+            for (int x = xs; x <= xe; ++x) {
+                float* zp = zbuf + base + x;
+                if (z <= *zp && z >= 0.f && z <= 1.f) {
+                    if (write) *zp = z;
+                    if (start < 0) start = x;
+                } else if (start >= 0) {
+                    sh.Fill(pixels + (base + start) * 4, x - start);
+                    start = -1;
+                }
+                z += zdx;
+            }
+            if (start >= 0) sh.Fill(pixels + (base + start) * 4, xe + 1 - start);
+            continue;
+        }
         float iw = w0 + wdx * fx + wdy * fy;
         float aw[NA > 0 ? NA : 1];
         for (int k = 0; k < NA; ++k) aw[k] = a0[k] + adx[k] * fx + ady[k] * fy;
@@ -265,6 +323,27 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             z += zdx;
             iw += wdx;
             for (int k = 0; k < NA; ++k) aw[k] += adx[k];
+            if constexpr (requires(bool& f) { sh.TakeRun(x, row, 0, f); }) {
+                // Pixels the shader vouches for, deep inside (one colour) or far outside (nothing).
+                bool fill = false;
+                int run = sh.TakeRun(x, row, xe - x, fill);
+                if (run > 0) {
+                    if (fill && !zbuf) sh.FillRun(pixels + (rowBase + x + 1) * 4, run);
+                    for (int j = 1; j <= run; ++j) {
+                        if (fill && zbuf) {
+                            float* zp = zbuf + rowBase + x + j;
+                            if (z <= *zp && z >= 0.f && z <= 1.f) {
+                                sh.FillRun(pixels + (rowBase + x + j) * 4, 1);
+                                if (depth == DepthMode::TestWrite && sh.RunSolid()) *zp = z;
+                            }
+                        }
+                        z += zdx;
+                        iw += wdx;
+                        for (int k = 0; k < NA; ++k) aw[k] += adx[k];
+                    }
+                    x += run;
+                }
+            }
         }
     }
 }

@@ -147,6 +147,24 @@ struct SpriteShader {
 
     int runRow = -1, runX = -2, run = 0;
 
+    // After shading pixel x: how many of the next ones (at most limit) lie deep
+    // inside a plain shape (fill: each would just be BlendBytes of the colour) or
+    // far outside it (each would draw nothing).
+    int skip = 0;
+    int TakeRun(int x, int row, int limit, bool& fill) {
+        if (texture || maskMode || radial || maskOut) return 0;
+        if (row != runRow || x != runX || limit <= 0) return 0;
+        fill = run > 0;
+        int& left = fill ? run : skip;
+        if (left <= 0) return 0;
+        int k = std::min(left, limit);
+        left -= k;
+        runX = x + k;
+        return k;
+    }
+    bool RunSolid() const { return alpha256 > 128; }
+    void FillRun(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, alpha256, n); }
+
     [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
         ShadeOut out;
         if (maskMode) {
@@ -201,6 +219,8 @@ struct SpriteShader {
             runRow = row;
             runX = x;
             run = d < -1.5f && !(tileW > 0) ? static_cast<int>(std::min((-d - 0.5f) * 0.8f, 1e6f)) : 0;
+            // Outside, a narrower margin: turned sprites sample the field on a slant.
+            skip = d > 1.5f && !(tileW > 0) ? static_cast<int>(std::min((d - 0.5f) * 0.6f, 1e6f)) : 0;
             float cov = shapes::CoverageFromDistance(d);
             if (cov <= 0) return false;
             if (maskOut) {
@@ -231,16 +251,9 @@ struct FlatShader {
         Rasterizer::BlendBytes(px, c8, a256);
         return a256 > 128;
     }
-    // A whole span at once (no depth).
-    void Fill(uint8_t* px, int n) const {
-        if (a256 >= 256) {
-            uint32_t word;
-            std::memcpy(&word, c8, 4);
-            for (int i = 0; i < n; ++i) std::memcpy(px + i * 4, &word, 4);
-            return;
-        }
-        for (int i = 0; i < n; ++i) Rasterizer::BlendBytes(px + i * 4, c8, a256);
-    }
+    // A whole span at once.
+    void Fill(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, a256, n); }
+    bool Solid() const { return a256 > 128; }
 };
 
 // Colour per vertex (attrs 2..5) times a constant, and an optional texture at attrs 0..1.
@@ -545,11 +558,11 @@ struct SoftwareRenderer::Impl {
     }
 
     const Mesh* MeshOf(Renderer* r) {
-        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+        if (auto* mr = ComponentCast<MeshRenderer>(r)) {
             MeshFilter* f = mr->filter();
             return f && f->sharedMesh ? f->sharedMesh.get() : nullptr;
         }
-        if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+        if (auto* sk = ComponentCast<SkinnedMeshRenderer>(r)) {
             if (!sk->sharedMesh) return nullptr;
             bool any = false;
             for (float w : sk->blendShapeWeights()) any = any || w != 0;
@@ -920,11 +933,11 @@ struct SoftwareRenderer::Impl {
         std::vector<Renderer*> renderers = rs ? rs->renderers() : std::vector<Renderer*>{};
         for (Renderer* r : renderers) {
             if (!r->isActiveAndEnabled() || !visible(r)) continue;
-            if (dynamic_cast<SpriteMask*>(r)) continue;
+            if (ComponentCast<SpriteMask>(r)) continue;
             Bounds b = r->bounds();
             if (!RenderSystem::InView(*cam, b)) continue;
             float z = viewZ(b.center);
-            bool isMesh = dynamic_cast<MeshRenderer*>(r) || dynamic_cast<SkinnedMeshRenderer*>(r);
+            bool isMesh = ComponentCast<MeshRenderer>(r) || ComponentCast<SkinnedMeshRenderer>(r);
             if (isMesh) {
                 bool anySee = false, anyOpaque = false;
                 size_t n = std::max<size_t>(r->sharedMaterials.size(), 1);
@@ -972,11 +985,11 @@ struct SoftwareRenderer::Impl {
                 continue;
             }
             Renderer* r = static_cast<Renderer*>(it.target);
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(r))
+            if (auto* sr = ComponentCast<SpriteRenderer>(r))
                 DrawSprite(v, sr);
-            else if (auto* lr = dynamic_cast<LineRenderer*>(r))
+            else if (auto* lr = ComponentCast<LineRenderer>(r))
                 DrawLine(v, lr);
-            else if (auto* tr = dynamic_cast<TrailRenderer*>(r))
+            else if (auto* tr = ComponentCast<TrailRenderer>(r))
                 DrawTrail(v, tr);
             else
                 DrawMesh(v, r, true);
@@ -1131,9 +1144,9 @@ struct SoftwareRenderer::Impl {
             if (item.alpha <= 0.002f) continue;
             PixelRect clip = ClipFor(v, item);
             if (clip.empty()) continue;
-            if (auto* img = dynamic_cast<Image*>(g)) {
+            if (auto* img = ComponentCast<Image>(g)) {
                 DrawImage(v, item, img, clip);
-            } else if (auto* t = dynamic_cast<UIText*>(g)) {
+            } else if (auto* t = ComponentCast<UIText>(g)) {
                 DrawUIText(v, item, t, clip);
                 continue;
             } else if (RectTransform* rt = g->rectTransform()) {

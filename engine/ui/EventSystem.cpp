@@ -22,20 +22,24 @@ GameObject* ParentObject(GameObject* g) {
 template <class H>
 bool HasHandler(GameObject* go) {
     for (auto& c : go->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+        if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) return true;
     return false;
 }
 
 // Calls fn on every active, enabled handler component of go; true when there was one.
+// Counts handler calls: game code that ran may have changed what the UI shows.
+int handlerCalls = 0;
+
 template <class H, class F>
 bool Execute(GameObject* go, const char* what, F&& fn) {
     if (!go || !go->IsAlive()) return false;
     std::vector<Component*> targets;
     for (auto& c : go->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.push_back(c.get());
+        if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) targets.push_back(c.get());
     for (Component* c : targets) {
         if (!c->isActiveAndEnabled()) continue;  // an earlier handler may have changed it
-        Scene::GuardCall(c, what, [&] { fn(*dynamic_cast<H*>(c)); });
+        ++handlerCalls;
+        Scene::GuardCall(c, what, [&] { fn(*ComponentCast<H>(c)); });
     }
     return !targets.empty();
 }
@@ -224,7 +228,11 @@ void EventSystem::ProcessDrag(PointerEventData& d) {
 }
 
 void EventSystem::Process(const std::vector<UIPointer>& pointers) {
-    if (UISystem* ui = UISystem::Current()) ui->UpdateCanvases();
+    UISystem* ui = UISystem::Current();
+    if (ui) ui->UpdateCanvases();
+    // One draw list for all pointers, made again only after a handler ran.
+    std::vector<UIDrawItem> items;
+    int listAt = -1;
     over_.clear();
     // Pointers that vanished without a release are cancelled: up, end drag, exit; no click.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
@@ -243,7 +251,11 @@ void EventSystem::Process(const std::vector<UIPointer>& pointers) {
         d.pointerId = p.id;
         d.delta = fresh ? Vector2(0, 0) : p.position - d.position;
         d.position = p.position;
-        std::vector<RaycastResult> hits = RaycastAll(p.position);
+        if (ui && listAt != handlerCalls) {
+            items = ui->DrawList();
+            listAt = handlerCalls;
+        }
+        std::vector<RaycastResult> hits = ui ? ui->RaycastAll(p.position, items) : std::vector<RaycastResult>{};
         d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
         GameObject* over = d.pointerCurrentRaycast.gameObject.get();
         over_[p.id] = over != nullptr;

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -31,7 +33,23 @@ Rect RectTransform::RectIn(const Rect& p) const {
 }
 
 Rect RectTransform::rect() const {
-    return RectIn(ParentRect());
+    const RectTransform* p = parentRect();
+    Rect pr{};
+    std::uint64_t ps = 0;
+    if (p) {
+        pr = p->rect();
+        ps = p->rectStamp_;
+    }
+    if (rectStamp_ != 0 && p == rectParent_ && ps == rectParentStamp_) return rect_;
+    Rect now = RectIn(pr);
+    // An equal answer keeps its stamp, so the children's stay good too.
+    if (rectStamp_ == 0 || std::memcmp(&now, &rect_, sizeof(Rect)) != 0) {
+        rect_ = now;
+        rectStamp_ = ++nextRectStamp_;
+    }
+    rectParent_ = p;
+    rectParentStamp_ = ps;
+    return rect_;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -54,12 +72,14 @@ void RectTransform::Modify(F&& change) {
     Transform* t = transform();
     if (!t) {
         change();
+        rectStamp_ = 0;
         return;
     }
     Rect parent = ParentRect();
     Vector2 ap = Vector2(t->localPosition) - AnchorReference(parent);
     Rect old = RectIn(parent);
     change();
+    rectStamp_ = 0;
     Vector2 p = AnchorReference(parent) + ap;
     t->localPosition.x = p.x;
     t->localPosition.y = p.y;

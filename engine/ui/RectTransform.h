@@ -8,6 +8,7 @@
 // When a rectangle changes, its children keep their anchored positions (they
 // move and stretch with it). An object whose parent has no RectTransform
 // measures from a zero rectangle at the parent's origin.
+#include <cstdint>
 #include <string>
 
 #include "engine/Component.h"
@@ -66,6 +67,12 @@ class RectTransform : public Component {
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.f, 100.f};
+    // The rectangle as last worked out, with the parent (and its stamp) it came from.
+    mutable Rect rect_{};
+    mutable const RectTransform* rectParent_ = nullptr;
+    mutable std::uint64_t rectParentStamp_ = 0;
+    mutable std::uint64_t rectStamp_ = 0;  // 0: work it out
+    static inline std::uint64_t nextRectStamp_ = 0;
 };
 
 }  // namespace engine

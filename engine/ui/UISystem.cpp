@@ -142,8 +142,9 @@ std::vector<UIDrawItem> UISystem::DrawList() {
     return items;
 }
 
-std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen) {
-    std::vector<UIDrawItem> items = DrawList();
+std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen) { return RaycastAll(screen, DrawList()); }
+
+std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen, const std::vector<UIDrawItem>& items) {
     std::vector<RaycastResult> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;

@@ -39,6 +39,8 @@ class UISystem : public EngineSystem {
     std::vector<UIDrawItem> DrawList();
     // Raycast targets under the screen point, topmost first.
     std::vector<RaycastResult> RaycastAll(const Vector2& screen);
+    // The same over a draw list made earlier (nothing may have changed since).
+    std::vector<RaycastResult> RaycastAll(const Vector2& screen, const std::vector<UIDrawItem>& items);
 
   private:
     std::vector<Canvas*> SortUnits();

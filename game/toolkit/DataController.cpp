@@ -63,14 +63,6 @@ void DataController::LoadData() {
     ResetData();
 }
 
-bool DataController::ReadSaveText(std::string_view fileText, GameData& out, std::string* error) {
-    return engine::FromJsonText(Utils::XOROperator(fileText, KEY), out, error);
-}
-
-std::string DataController::SaveText(const GameData& data) {
-    return Utils::XOROperator(engine::ToJsonText(data), KEY);
-}
-
 void DataController::KeepBadFileAside() {
     std::filesystem::path bad = dataPath;
     bad += kBadSuffix;

@@ -97,10 +97,6 @@ const std::vector<std::string>& ToolHelper::TextFormat() {
     return suffixes;
 }
 
-double ToolHelper::ConvertToUnixTimeNow() {
-    return engine::WallClock::NowSeconds();
-}
-
 engine::DateTime ToolHelper::ConvertFromUnixTime(double timeStamp) {
     if (std::isnan(timeStamp)) timeStamp = 0;
     return engine::DateTime::FromUnixSeconds(std::clamp(timeStamp, kMinDateSeconds, kMaxDateSeconds));

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "game/toolkit/ToolHelper.h"
-#include "game/toolkit/Utf16.h"
 
 namespace game {
 
@@ -18,14 +17,6 @@ double Utils::ConvertToUnixTime(const engine::DateTime& time) {
 engine::DateTime Utils::ConvertFromUnixTime(double timeStamp) {
     if (std::isnan(timeStamp)) timeStamp = 0;
     return ToolHelper::ConvertFromUnixTime(timeStamp + kEpoch2000);
-}
-
-std::string Utils::XOROperator(std::string_view input, std::string_view key) {
-    if (key.empty()) return std::string(input);
-    const std::u16string k = Utf16::FromUtf8(key);
-    std::u16string units = Utf16::FromUtf8(input);
-    for (size_t i = 0; i < units.size(); ++i) units[i] = static_cast<char16_t>(units[i] ^ k[i % k.size()]);
-    return Utf16::ToUtf8(units);
 }
 
 int Utils::GetHours(float totalSeconds) {

@@ -23,6 +23,11 @@
 #include "game/toys/DapLua/Scene.h"
 #include "game/toys/CSui/Scene.h"
 #include "game/toys/PopCorn/Scene.h"
+#include "game/toys/LaBan/Scene.h"
+#include "game/toys/Mecung/Scene.h"
+#include "game/toys/GIAVI/Scene.h"
+#include "game/toys/TienTri/Scene.h"
+#include "game/toys/NuocChanh/Scene.h"
 #include "game/toys/PENALTY/Scene.h"
 #include "game/toys/NEMCOC/Scene.h"
 #include "game/toys/NapChai/Scene.h"
@@ -32,6 +37,9 @@
 #include "game/toys/Slot/Scene.h"
 #include "game/toys/XaoCoc/Scene.h"
 #include "game/toys/TileMatch/Scene.h"
+#include "game/toys/Bupbe/Scene.h"
+#include "game/toys/Casau/Scene.h"
+#include "game/toys/MukBang/Scene.h"
 
 namespace game {
 
@@ -84,6 +92,11 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAPLUA", "DapLua", &BuildDapLua);
     Register("CSUI", "CSui", &BuildCSui);
     Register("POPCORN", "PopCorn", &BuildPopCorn);
+    Register("LABAN", "LaBan", &BuildLaBan);
+    Register("MECUNG", "Mecung", &BuildMecung);
+    Register("GIAVI", "GIAVI", &BuildGIAVI);
+    Register("TIENTRI", "TienTri", &BuildTienTri);
+    Register("NUOCCHANH", "NuocChanh", &BuildNuocChanh);
     Register("PENALTY", "PENALTY", &BuildPENALTY);
     Register("NEMCOC", "NEMCOC", &BuildNEMCOC);
     Register("NAPCHAI", "NapChai", &BuildNapChai);
@@ -93,6 +106,9 @@ void ToyRegistry::RegisterCatalogue() {
     Register("SLOT", "Slot", &BuildSlot);
     Register("XAOCOC", "XaoCoc", &BuildXaoCoc);
     Register("TILEMATCH", "TileMatch", &BuildTileMatch);
+    Register("BUPBE", "Bupbe", &BuildBupbe);
+    Register("CASAU", "Casau", &BuildCasau);
+    Register("MUKBANG", "MukBang", &BuildMukBang);
 }
 
 void ToyRegistry::Clear() {

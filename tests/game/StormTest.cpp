@@ -13,15 +13,19 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "game/ads/MaxMediationController.h"
+#include "game/shell/Controller.h"
 #include "game/shell/HovantaController.h"
+#include "game/storm/Storm.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/MainSceneFixture.h"
-#include "support/Storm.h"
 
 using namespace engine;
-using testsupport::Storm;
+using game::Storm;
 
 namespace {
 
@@ -50,7 +54,7 @@ double StormSeconds() {
 }
 
 class ToyStorm : public testsupport::MainSceneTest, public ::testing::WithParamInterface<std::string> {
-  protected:
+protected:
     void SetUp() override {
         MainSceneTest::SetUp();
         game::ToyRegistry::RegisterCatalogue();
@@ -74,26 +78,35 @@ INSTANTIATE_TEST_SUITE_P(Registry, ToyStorm, ::testing::ValuesIn(StormToyIds()),
 
 // Toys with one fault each, under the id of a test toy: the storm must name the fault.
 class LeavesObject : public Component {
-  public:
+public:
     void Start() override { GameObject::Create("Leftover"); }
 };
 class GoesNaN : public Component {
-  public:
+public:
     int frames = 0;
     void Update() override {
         if (++frames == 30) transform()->localPosition.x = std::numeric_limits<float>::quiet_NaN();
     }
 };
 class LogsError : public Component {
-  public:
+public:
     int frames = 0;
     void Update() override {
         if (++frames == 30) Debug::LogError("boom");
     }
 };
 class LeavesDelayedCall : public Component {
-  public:
-    void Start() override { Tween::DelayedCall(nullptr, 1000, [] {}); }
+public:
+    void Start() override {
+        Tween::DelayedCall(nullptr, 1000, [] {});
+    }
+};
+// A call left on the home screen's controller is the toy's leftover.
+class LeavesCallOnHome : public Component {
+public:
+    void Start() override {
+        if (auto* home = game::HovantaController::Instance()) home->Invoke([] {}, 1000);
+    }
 };
 
 struct Fault {
@@ -107,6 +120,7 @@ std::ostream& operator<<(std::ostream& os, const Fault& f) {
 }
 
 class StormFinds : public testsupport::MainSceneTest, public ::testing::WithParamInterface<Fault> {};
+using StormFindsNothing = testsupport::MainSceneTest;
 
 TEST_P(StormFinds, TheFault) {
     const Fault fault = GetParam();
@@ -130,7 +144,57 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"NaNPosition", [](GameObject* g) { g->AddComponent<GoesNaN>(); }, "not finite BIA/Part"},
                       Fault{"ErrorLogged", [](GameObject* g) { g->AddComponent<LogsError>(); }, "error logged: boom"},
                       Fault{"DelayedCallLeft", [](GameObject* g) { g->AddComponent<LeavesDelayedCall>(); },
-                            "tweens at home"}),
+                            "tweens at home"},
+                      Fault{"CallLeftOnTheShell", [](GameObject* g) { g->AddComponent<LeavesCallOnHome>(); },
+                            "delayed calls and coroutines at home: HovantaController"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+// The ad layer's retry after a rewarded video found no ad runs on the service's own clock.
+class StartsAdRetry : public Component {
+public:
+    void Start() override {
+        if (auto* ads = game::MaxMediationController::Instance()) ads->Invoke([] {}, 1000);
+    }
+};
+
+TEST_F(StormFindsNothing, InAServicesOwnTimedWork) {
+    game::ToyRegistry::Register("BIA", "Test", [] {
+        auto* toy = GameObject::Create("BIA");
+        GameObject::Create("Part", toy->transform())->AddComponent<StartsAdRetry>();
+        return toy;
+    });
+    BootToHome();
+    Storm storm(*engine, log, {.toy = "BIA", .seconds = 1, .seed = 7, .visits = 2});
+    const Storm::Result result = storm.Run();
+    EXPECT_TRUE(result.problems.empty()) << result.Describe();
+}
+
+// A visit lasts its time even when the toy is left early (the storm presses the back
+// button and the back key too): the toy is opened again until the time is used.
+class PressesBack : public Component {
+public:
+    int frames = 0;  // shown, past the loading screen
+    void Update() override {
+        auto* c = game::Controller::Instance();
+        if (!c || !c->opzioni || (c->fakeLoadingCanvas && c->fakeLoadingCanvas->gameObject()->activeSelf())) return;
+        if (++frames == 30)
+            if (auto* back = c->opzioni->GetComponentInChildren<Button>(true)) back->onClick.Invoke();
+    }
+};
+
+TEST_F(StormFindsNothing, AndEachVisitLastsItsTime) {
+    game::ToyRegistry::Register("BIA", "Test", [] {
+        auto* toy = GameObject::Create("BIA");
+        GameObject::Create("Part", toy->transform())->AddComponent<PressesBack>();
+        return toy;
+    });
+    BootToHome();
+    const double start = Time::unscaledTime;
+    Storm storm(*engine, log, {.toy = "BIA", .seconds = 6, .seed = 7, .visits = 1});
+    const Storm::Result result = storm.Run();
+    EXPECT_TRUE(result.problems.empty()) << result.Describe();
+    EXPECT_GE(result.reopened, 1);
+    EXPECT_GE(Time::unscaledTime - start, 6);
+}
 
 }  // namespace

@@ -1,6 +1,4 @@
-#include "support/Storm.h"
-
-#include "game/shell/FeatureBannerControl.h"
+#include "game/storm/Storm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,18 +32,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/shell/Controller.h"
-#include "game/toolkit/AudioController.h"
 #include "game/shell/FakeLoadingController.h"
+#include "game/shell/FeatureBannerControl.h"
 #include "game/shell/HovantaController.h"
 #include "game/shell/PopupRandomToy.h"
 #include "game/shell/TabToyPanel.h"
 #include "game/shell/ToyItem.h"
+#include "game/toolkit/AudioController.h"
 
 using namespace engine;
-using game::Controller;
-using game::HovantaController;
 
-namespace testsupport {
+namespace game {
 
 namespace {
 
@@ -103,7 +100,8 @@ bool ScreenCentre(const RectTransform* rect, Vector2& out) {
 }
 
 bool OnScreen(const Vector2& p) {
-    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::width) && p.y <= static_cast<float>(Screen::height);
+    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(Screen::width) &&
+           p.y <= static_cast<float>(Screen::height);
 }
 
 int Bodies2D() {
@@ -116,8 +114,28 @@ int Bodies3D() {
     return world ? world->bodyCount() : 0;
 }
 
-constexpr KeyCode kKeys[] = {KeyCode::Escape, KeyCode::Space, KeyCode::Return, KeyCode::LeftArrow,
-                             KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::Menu, KeyCode::A};
+// A service (ads, analytics, data, sound, haptics) runs timed work on its own clock, such
+// as the ad layer's retry after a rewarded video found no ad: that is not the toy's. The
+// shell's two screens, the canvases and the toy are not services.
+bool ServiceObject(GameObject* root) {
+    return root && !root->GetComponent<Controller>() && !root->GetComponent<HovantaController>() &&
+           !root->GetComponentInChildren<Canvas>(true);
+}
+
+// Delayed calls and coroutines of the services.
+void ServiceWork(Scene& scene, int& timers, int& coroutines) {
+    timers = coroutines = 0;
+    for (GameObject* root : scene.RootObjects())
+        if (ServiceObject(root))
+            for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+                timers += scene.TimerCount(c);
+                coroutines += scene.CoroutineCount(c);
+            }
+}
+
+constexpr KeyCode kKeys[] = {KeyCode::Escape,    KeyCode::Space,      KeyCode::Return,
+                             KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
+                             KeyCode::DownArrow, KeyCode::Menu,       KeyCode::A};
 
 }  // namespace
 
@@ -184,8 +202,10 @@ Storm::HomeState Storm::CaptureHome(Engine& engine) {
     HomeState s;
     Scene& scene = engine.scene();
     s.objects = scene.ObjectCount();
-    s.coroutines = scene.CoroutineCount();
-    s.timers = scene.TimerCount();
+    int serviceTimers = 0, serviceCoroutines = 0;
+    ServiceWork(scene, serviceTimers, serviceCoroutines);
+    s.coroutines = scene.CoroutineCount() - serviceCoroutines;
+    s.timers = scene.TimerCount() - serviceTimers;
     s.tweens = Tween::TotalActiveTweens();
     s.bodies2d = Bodies2D();
     s.bodies3d = Bodies3D();
@@ -263,7 +283,11 @@ Storm::Result Storm::Run() {
             break;
         }
         ScriptRewardedVideos();
-        StormToy(options_.seconds);
+        if (!StormToy(result, options_.seconds)) {
+            for (std::size_t i = problemsBefore; i < result.problems.size(); ++i)
+                result.problems[i] = when + ": " + result.problems[i];
+            break;
+        }
         Check(result, when + ", after the storm", false);
         ClosePopupIfDone(true);
         if (!GoHome(Below(2) == 0)) {
@@ -288,12 +312,13 @@ Storm::Result Storm::Run() {
 std::string Storm::Owners() {
     std::string out;
     for (GameObject* root : engine_.scene().RootObjects())
-        for (Component* c : root->GetComponentsInChildren<Component>(true)) {
-            const int timers = engine_.scene().TimerCount(c), coroutines = engine_.scene().CoroutineCount(c);
-            if (timers || coroutines)
-                out += c->gameObject()->name + " (" + std::to_string(timers) + " calls, " + std::to_string(coroutines) +
-                       " coroutines) ";
-        }
+        if (!ServiceObject(root))
+            for (Component* c : root->GetComponentsInChildren<Component>(true)) {
+                const int timers = engine_.scene().TimerCount(c), coroutines = engine_.scene().CoroutineCount(c);
+                if (timers || coroutines)
+                    out += c->gameObject()->name + " (" + std::to_string(timers) + " calls, " +
+                           std::to_string(coroutines) + " coroutines) ";
+            }
     return out;
 }
 
@@ -408,9 +433,29 @@ std::vector<Vector2> Storm::Targets() {
     return out;
 }
 
-void Storm::StormToy(double seconds) {
+bool Storm::StormToy(Result& result, double seconds) {
     const double end = Time::unscaledTime + seconds;
-    while (Time::unscaledTime < end && !engine_.quitRequested() && ToyOpen()) {
+    bool ok = true;
+    while (Time::unscaledTime < end && !engine_.quitRequested()) {
+        if (!ToyOpen()) {
+            // The storm pressed back (the button or the key): the visit goes on once the
+            // toy is open again, so a visit lasts the time asked for.
+            ClosePopupIfDone(true);
+            for (int f = 0; f < 5; ++f) input_->FingerUp(f);
+            if (!Until(AtHome, 20)) {
+                result.problems.push_back("the home screen did not come back after a back press");
+                ok = false;
+                break;
+            }
+            ++result.reopened;
+            CloseHomeOffers();
+            if (!OpenToy(result)) {
+                result.problems.push_back("the toy did not open again after a back press");
+                ok = false;
+                break;
+            }
+            continue;
+        }
         OneAction();
         ++actions_;
         ClosePopupIfDone(false);
@@ -419,6 +464,7 @@ void Storm::StormToy(double seconds) {
     // No finger stays down into the next part.
     for (int f = 0; f < 5; ++f) input_->FingerUp(f);
     Frames(1);
+    return ok;
 }
 
 void Storm::OneAction() {
@@ -530,13 +576,15 @@ void Storm::ClosePopupIfDone(bool force) {
 }
 
 bool Storm::GoHome(bool midGesture) {
+    if (!ToyOpen()) return Until(AtHome, 20);  // the storm's last action left the toy
     // Sometimes the player leaves with a finger still on the toy.
     if (midGesture) {
         input_->FingerDown(1, RandomPoint());
         Frames(2);
     }
     auto* controller = Controller::Instance();
-    auto* back = controller && controller->opzioni ? controller->opzioni->GetComponentInChildren<Button>(true) : nullptr;
+    auto* back =
+        controller && controller->opzioni ? controller->opzioni->GetComponentInChildren<Button>(true) : nullptr;
     if (!back) return false;
     back->onClick.Invoke();
     const bool home = Until(AtHome, 20);
@@ -563,9 +611,11 @@ void Storm::Check(Result& result, const std::string& when, bool home) {
             if (r) {
                 if (left++ < 5) names += (names.empty() ? "" : ", ") + r->name;
             }
-        if (left) result.problems.push_back(when + ": " + std::to_string(left) + " objects of the toy remain (" + names + ")");
+        if (left)
+            result.problems.push_back(when + ": " + std::to_string(left) + " objects of the toy remain (" + names +
+                                      ")");
         toyObjects_.clear();
     }
 }
 
-}  // namespace testsupport
+}  // namespace game

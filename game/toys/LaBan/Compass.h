@@ -1,0 +1,20 @@
+#pragma once
+// The compass needle: follows the magnetic heading with a smooth lag, and every
+// frame it still swings by 5 degrees or more gives a relax tick. It ignores the
+// pause flag, so it keeps turning under the popups.
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+namespace game {
+
+class Compass : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> cam;  // not read
+
+    void Start() override;
+    // After the frame's other work, so the heading read is this frame's.
+    void LateUpdate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,242 @@
+// Answers the engine remembers between reads (component lookups, world poses,
+// collider shapes) must follow every change made between those reads.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using namespace engine;
+
+struct Base : Component {};
+struct Derived : Base {};
+struct Other : Component {};
+
+class CacheStaleness : public testsupport::EngineTest {
+  public:
+    void Frames(int n) { StepFrames(n); }
+    void Seconds(double s) { StepSeconds(s); }
+};
+
+TEST_F(CacheStaleness, ComponentLookupsFollowAddsAndDestroys) {
+    struct Case {
+        const char* name;
+        // Reads once (so the answer is remembered), changes the object, then says what to expect.
+        std::function<void(GameObject*)> change;
+        bool expectBase;
+        bool expectDerived;
+    };
+    const Case cases[] = {
+        {"added after a miss", [](GameObject* g) { g->AddComponent<Derived>(); }, true, true},
+        {"destroyed mid-frame", [](GameObject* g) {
+             g->AddComponent<Derived>();
+             (void)g->GetComponent<Base>();
+             Destroy(g->GetComponent<Derived>());
+         },
+         false, false},
+        {"destroyed, the next one answers", [](GameObject* g) {
+             auto* first = g->AddComponent<Base>();
+             g->AddComponent<Derived>();
+             (void)g->GetComponent<Base>();
+             Destroy(first);
+         },
+         true, true},
+        {"other types leave it alone", [](GameObject* g) {
+             g->AddComponent<Derived>();
+             (void)g->GetComponent<Base>();
+             Destroy(g->AddComponent<Other>());
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* g = GameObject::Create(c.name);
+        EXPECT_EQ(g->GetComponent<Base>(), nullptr);
+        EXPECT_EQ(g->GetComponent<Derived>(), nullptr);
+        c.change(g);
+        EXPECT_EQ(g->GetComponent<Base>() != nullptr, c.expectBase);
+        EXPECT_EQ(g->GetComponent<Derived>() != nullptr, c.expectDerived);
+        if (Base* b = g->GetComponent<Base>()) {
+            EXPECT_TRUE(b->IsAlive());
+        }
+        StepFrames(1);  // the destroyed are freed: lookups stay right
+        EXPECT_EQ(g->GetComponent<Base>() != nullptr, c.expectBase);
+        if (Base* b = g->GetComponent<Base>()) {
+            EXPECT_TRUE(b->IsAlive());
+        }
+    }
+}
+
+TEST_F(CacheStaleness, WorldPosesFollowEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform* parent, Transform* other, Transform* child)> change;
+        Vector3 position;
+        float angleZ;
+        Vector3 scale;
+    };
+    // parent at (1, 0, 0), other at (0, 5, 0) turned 90 degrees and scaled 2; child at local (1, 0, 0).
+    const Case cases[] = {
+        {"unchanged", [](Transform*, Transform*, Transform*) {}, {2, 0, 0}, 0, {1, 1, 1}},
+        {"parent's field written", [](Transform* p, Transform*, Transform*) { p->localPosition.x = 3; },
+         {4, 0, 0}, 0, {1, 1, 1}},
+        {"parent turned", [](Transform* p, Transform*, Transform*) { p->SetLocalEulerAngles({0, 0, 90}); },
+         {1, 1, 0}, 90, {1, 1, 1}},
+        {"parent scaled", [](Transform* p, Transform*, Transform*) { p->localScale = {3, 3, 3}; }, {4, 0, 0}, 0,
+         {3, 3, 3}},
+        {"child's own field", [](Transform*, Transform*, Transform* c) { c->localPosition = {0, 2, 0}; },
+         {1, 2, 0}, 0, {1, 1, 1}},
+        {"reparented keeping local", [](Transform*, Transform* o, Transform* c) { c->SetParent(o, false); },
+         {0, 7, 0}, 90, {2, 2, 2}},
+        {"reparented keeping world", [](Transform*, Transform* o, Transform* c) { c->SetParent(o, true); },
+         {2, 0, 0}, 0, {1, 1, 1}},
+        {"unparented keeping local", [](Transform*, Transform*, Transform* c) { c->SetParent(nullptr, false); },
+         {1, 0, 0}, 0, {1, 1, 1}},
+        {"new parent moved after the move",
+         [](Transform*, Transform* o, Transform* c) {
+             c->SetParent(o, false);
+             (void)c->position();
+             o->localPosition = {0, 6, 0};
+         },
+         {0, 8, 0}, 90, {2, 2, 2}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Transform* parent = GameObject::Create("parent")->transform();
+        parent->localPosition = {1, 0, 0};
+        Transform* other = GameObject::Create("other")->transform();
+        other->localPosition = {0, 5, 0};
+        other->SetLocalEulerAngles({0, 0, 90});
+        other->localScale = {2, 2, 2};
+        Transform* child = GameObject::Create("child", parent)->transform();
+        child->localPosition = {1, 0, 0};
+        (void)child->position();  // remembered before the change
+        (void)child->localToWorldMatrix();
+        k.change(parent, other, child);
+        Vector3 p = child->position();
+        EXPECT_NEAR(p.x, k.position.x, 1e-4f);
+        EXPECT_NEAR(p.y, k.position.y, 1e-4f);
+        EXPECT_NEAR(p.z, k.position.z, 1e-4f);
+        Vector3 m = child->TransformPoint({0, 0, 0});
+        EXPECT_NEAR(m.x, k.position.x, 1e-4f);
+        EXPECT_NEAR(m.y, k.position.y, 1e-4f);
+        EXPECT_NEAR(child->eulerAngles().z, k.angleZ, 1e-3f);
+        EXPECT_NEAR(child->lossyScale().x, k.scale.x, 1e-4f);
+        Vector3 back = child->InverseTransformPoint(p);
+        EXPECT_NEAR(back.x, 0, 1e-4f);
+        EXPECT_NEAR(back.y, 0, 1e-4f);
+        Destroy(parent->gameObject());
+        Destroy(other->gameObject());
+        Destroy(child->gameObject());
+        StepFrames(1);
+    }
+}
+
+TEST_F(CacheStaleness, CollidersMovedByTheirTransformBetweenQueries) {
+    struct Case {
+        const char* name;
+        bool onBody;   // the box is a child of a body, else a static collider of its own
+        std::function<void(Transform* holder, Transform* box)> move;
+        Vector2 hitAt;
+        bool originHit = false;  // the old place still covered
+    };
+    const Case cases[] = {
+        {"static box moved", false, [](Transform*, Transform* b) { b->localPosition = {5, 0, 0}; }, {5, 0}},
+        {"static box's parent moved", false, [](Transform* h, Transform*) { h->localPosition = {0, 4, 0}; },
+         {0, 4}},
+        {"static box scaled", false, [](Transform*, Transform* b) { b->localScale = {8, 1, 1}; }, {3.5f, 0}, true},
+        {"body moved", true, [](Transform* h, Transform*) { h->localPosition = {-4, 0, 0}; }, {-4, 0}},
+        {"child box moved on its body", true, [](Transform*, Transform* b) { b->localPosition = {0, -3, 0}; },
+         {0, -3}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* holder = GameObject::Create("holder");
+        if (k.onBody) holder->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        GameObject* box = GameObject::Create("box", holder->transform());
+        box->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+        StepFrames(1);
+        ASSERT_NE(Physics2D::OverlapPoint({0, 0}), nullptr);  // shapes remembered where they were
+        k.move(holder->transform(), box->transform());
+        EXPECT_EQ(Physics2D::OverlapPoint({0, 0}) != nullptr, k.originHit);
+        Collider2D* hit = Physics2D::OverlapPoint(k.hitAt);
+        EXPECT_TRUE(hit && hit->gameObject() == box);
+        Destroy(holder);
+        StepFrames(1);
+    }
+}
+
+TEST_F(CacheStaleness, RectanglesFollowTheirParentsAndLayouts) {
+    struct Case {
+        const char* name;
+        // parent 400 x 200 and other 100 x 50 at the root; child stretched over parent with a 10 px inset.
+        std::function<void(CacheStaleness&, RectTransform* parent, RectTransform* other, RectTransform* child)> change;
+        Vector2 childSize;
+    };
+    const Case cases[] = {
+        {"unchanged", [](CacheStaleness&, RectTransform*, RectTransform*, RectTransform*) {}, {380, 180}},
+        {"parent resized by a tween",
+         [](CacheStaleness& t, RectTransform* p, RectTransform*, RectTransform*) {
+             Tween::SizeDelta(p, {200, 100}, 0.1f);
+             t.Seconds(0.2);
+         },
+         {180, 80}},
+        {"reparented under another rectangle",
+         [](CacheStaleness&, RectTransform*, RectTransform* o, RectTransform* c) {
+             c->transform()->SetParent(o->transform(), false);
+         },
+         {80, 30}},
+        {"grandparent stretches the parent",
+         [](CacheStaleness&, RectTransform* p, RectTransform* o, RectTransform*) {
+             p->transform()->SetParent(o->transform(), false);
+             (void)p->rect();
+             p->Stretch();
+         },
+         {80, 30}},
+        {"parent's anchors moved apart", [](CacheStaleness&, RectTransform* p, RectTransform*,
+                                            RectTransform*) { p->SetAnchors({0, 0}, {0, 0}); },
+         {380, 180}},
+        {"sized by a layout group",
+         [](CacheStaleness& t, RectTransform* p, RectTransform*, RectTransform*) {
+             auto* row = RectTransform::Create("row");
+             row->SetSizeDelta({600, 300});
+             auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+             layout->childControlWidth = layout->childControlHeight = true;
+             layout->childForceExpandWidth = layout->childForceExpandHeight = true;
+             p->transform()->SetParent(row->transform(), false);
+             t.Frames(2);
+         },
+         {580, 280}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* parent = RectTransform::Create("parent");
+        parent->SetSizeDelta({400, 200});
+        auto* other = RectTransform::Create("other");
+        other->SetSizeDelta({100, 50});
+        auto* child = RectTransform::Create("child", parent);
+        child->Stretch();
+        child->SetOffsetMin({10, 10});
+        child->SetOffsetMax({-10, -10});
+        (void)child->rect();  // remembered before the change
+        k.change(*this, parent, other, child);
+        EXPECT_NEAR(child->rect().width, k.childSize.x, 1e-3f);
+        EXPECT_NEAR(child->rect().height, k.childSize.y, 1e-3f);
+        for (GameObject* g : scene().RootObjects()) Destroy(g);
+        StepFrames(1);
+    }
+}
+
+}  // namespace
