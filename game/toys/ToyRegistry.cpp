@@ -40,6 +40,9 @@
 #include "game/toys/LatCoc/Scene.h"
 #include "game/toys/LiaDa/Scene.h"
 #include "game/toys/NemRac/Scene.h"
+#include "game/toys/Slot/Scene.h"
+#include "game/toys/XaoCoc/Scene.h"
+#include "game/toys/TileMatch/Scene.h"
 #include "game/toys/Bupbe/Scene.h"
 #include "game/toys/Casau/Scene.h"
 #include "game/toys/MukBang/Scene.h"
@@ -115,6 +118,9 @@ void ToyRegistry::RegisterCatalogue() {
     Register("LATCOC", "LatCoc", &BuildLatCoc);
     Register("LIADA", "LiaDa", &BuildLiaDa);
     Register("NEMRAC", "NemRac", &BuildNemRac);
+    Register("SLOT", "Slot", &BuildSlot);
+    Register("XAOCOC", "XaoCoc", &BuildXaoCoc);
+    Register("TILEMATCH", "TileMatch", &BuildTileMatch);
     Register("BUPBE", "Bupbe", &BuildBupbe);
     Register("CASAU", "Casau", &BuildCasau);
     Register("MUKBANG", "MukBang", &BuildMukBang);

@@ -99,8 +99,9 @@ TEST_P(AdRevenueTest, EachPaidImpressionGivesOneEventAndOneAttributionRecord) {
                              c.unit + ", AdFormat: " + c.adFormat));
     // Keys and tokens stay out of the log.
     for (const char* key : {"max.sdkKey", "adjust.appToken"})
-        if (const std::string secret = engine::Settings::GetString(key); !secret.empty())
+        if (const std::string secret = engine::Settings::GetString(key); !secret.empty()) {
             EXPECT_FALSE(log.ContainsSubstring(secret)) << key;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AdRevenueTest,
