@@ -12,6 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -257,6 +258,19 @@ FrameRect FrameCheck::AreaOfTree(const GameObject* go) const {
     for (Renderer* r : go->GetComponentsInChildren<Renderer>())
         if (r->enabled()) area = Union(area, AreaOf(r));
     return area;
+}
+
+FrameRect FrameCheck::AreaOfMeshes(const GameObject* go, const Camera* cam) const {
+    FrameRect out{};
+    if (!go) return out;
+    for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
+        const FrameRect a = AreaOf(r, cam);
+        if (a.empty()) continue;
+        out = out.empty() ? a
+                          : FrameRect{std::min(out.x0, a.x0), std::min(out.y0, a.y0), std::max(out.x1, a.x1),
+                                      std::max(out.y1, a.y1)};
+    }
+    return out;
 }
 
 }  // namespace testsupport

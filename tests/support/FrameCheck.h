@@ -90,6 +90,9 @@ class FrameCheck {
     // Everything that shows of an object and its active children: the areas of their UI
     // graphics and enabled renderers together.
     FrameRect AreaOfTree(const engine::GameObject* go) const;
+    // The meshes of an object and its children as one camera shows them (a toy's own camera,
+    // where the default pick would be the shell's camera that draws every layer).
+    FrameRect AreaOfMeshes(const engine::GameObject* go, const engine::Camera* cam) const;
 
     // A screen point (pixels, origin bottom left) on the frame.
     void ToFrame(float sx, float sy, int& x, int& row) const;

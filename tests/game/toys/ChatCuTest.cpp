@@ -33,20 +33,6 @@ using namespace game;
 
 namespace {
 
-// Where an object's meshes show through the toy's own camera (the frame helper's own
-// pick is the shell's camera, which draws every layer).
-testsupport::FrameRect AreaIn(const testsupport::FrameCheck& frames, const GameObject* go, const Camera* cam) {
-    testsupport::FrameRect out{};
-    for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
-        const testsupport::FrameRect a = frames.AreaOf(r, cam);
-        if (a.empty()) continue;
-        out = out.empty() ? a
-                          : testsupport::FrameRect{std::min(out.x0, a.x0), std::min(out.y0, a.y0),
-                                                   std::max(out.x1, a.x1), std::max(out.y1, a.y1)};
-    }
-    return out;
-}
-
 class ChatCuTest : public testsupport::MainSceneTest {
 protected:
     void SetUp() override {
@@ -282,12 +268,12 @@ TEST_F(ChatCuTest, TheRenderedFrameShowsTheChopAndTheScore) {
     const Camera* cam = veg->telecamera->gameObject()->GetComponent<Camera>();
     const GameObject* knife = veg->animazione->gameObject();
     const auto whole = frames.Render("whole");
-    const testsupport::FrameRect up = AreaIn(frames, knife, cam);
+    const testsupport::FrameRect up = frames.AreaOfMeshes(knife, cam);
     ASSERT_FALSE(up.empty());
     TapBoard();
     StepSeconds(0.06);  // the knife at the bottom of its stroke
     const auto chop = frames.Render("chop");
-    const testsupport::FrameRect down = AreaIn(frames, knife, cam);
+    const testsupport::FrameRect down = frames.AreaOfMeshes(knife, cam);
     EXPECT_GT(down.y1, up.y1 + 40);  // lower on the frame
     EXPECT_GT(testsupport::CompareRegion(whole, chop, down).changedShare, 0.25);
     StepSeconds(0.5);

@@ -35,20 +35,6 @@ using namespace game;
 
 namespace {
 
-// Where an object's meshes show through the toy's own camera (the frame helper's own
-// pick is the shell's camera, which draws every layer).
-testsupport::FrameRect AreaIn(const testsupport::FrameCheck& frames, const GameObject* go, const Camera* cam) {
-    testsupport::FrameRect out{};
-    for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
-        const testsupport::FrameRect a = frames.AreaOf(r, cam);
-        if (a.empty()) continue;
-        out = out.empty() ? a
-                          : testsupport::FrameRect{std::min(out.x0, a.x0), std::min(out.y0, a.y0),
-                                                   std::max(out.x1, a.x1), std::max(out.y1, a.y1)};
-    }
-    return out;
-}
-
 class DapDaTest : public testsupport::MainSceneTest {
 protected:
     void SetUp() override {
@@ -290,7 +276,7 @@ TEST_F(DapDaTest, TheRenderedFrameShowsTheRockBreakingAndThePrize) {
     Open();
     testsupport::FrameCheck frames;
     const auto whole = frames.Render("whole");
-    const testsupport::FrameRect rockArea = AreaIn(frames, ctrl->rockSp.get(), Rock()->cam.get());
+    const testsupport::FrameRect rockArea = frames.AreaOfMeshes(ctrl->rockSp.get(), Rock()->cam.get());
     ASSERT_FALSE(rockArea.empty());
     Rock()->minAmountDrop = 12;
     Rock()->maxAmountDrop = 13;
@@ -304,7 +290,7 @@ TEST_F(DapDaTest, TheRenderedFrameShowsTheRockBreakingAndThePrize) {
     TapRock();
     StepSeconds(0.5);
     const auto won = frames.Render("won");
-    const testsupport::FrameRect prizeArea = AreaIn(frames, ctrl->itemSpawn.get(), Rock()->cam.get());
+    const testsupport::FrameRect prizeArea = frames.AreaOfMeshes(ctrl->itemSpawn.get(), Rock()->cam.get());
     ASSERT_FALSE(prizeArea.empty());
     EXPECT_GT(testsupport::CompareRegion(broken, won, prizeArea).changedShare, 0.3);
     EXPECT_GT(testsupport::CompareRegion(broken, won, frames.AreaOf(ctrl->btnReset->gameObject())).changedShare, 0.3);

@@ -30,20 +30,6 @@ using namespace game;
 
 namespace {
 
-// Where an object's meshes show through the toy's own camera (the frame helper's own
-// pick is the shell's camera, which draws every layer).
-testsupport::FrameRect AreaIn(const testsupport::FrameCheck& frames, const GameObject* go, const Camera* cam) {
-    testsupport::FrameRect out{};
-    for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
-        const testsupport::FrameRect a = frames.AreaOf(r, cam);
-        if (a.empty()) continue;
-        out = out.empty() ? a
-                          : testsupport::FrameRect{std::min(out.x0, a.x0), std::min(out.y0, a.y0),
-                                                   std::max(out.x1, a.x1), std::max(out.y1, a.y1)};
-    }
-    return out;
-}
-
 class PhiTieuTest : public testsupport::MainSceneTest {
 protected:
     void SetUp() override {
@@ -283,14 +269,14 @@ TEST_F(PhiTieuTest, TheRenderedFrameShowsTheDartInTheBoardAndThePoints) {
     Open();
     testsupport::FrameCheck frames;
     const auto inHand = frames.Render("in-hand");
-    const testsupport::FrameRect handArea = AreaIn(frames, darts->darts.get(), darts->teleCamera.get());
+    const testsupport::FrameRect handArea = frames.AreaOfMeshes(darts->darts.get(), darts->teleCamera.get());
     const testsupport::FrameRect scoreArea = frames.AreaOf(darts->txtScore->gameObject());
     ASSERT_FALSE(handArea.empty());
     Flick(1.5f, 4, 0.15);
     ASSERT_TRUE(StepUntil([&] { return Stuck(); }, 2));
     StepFrames(1);
     const auto stuck = frames.Render("stuck");
-    const testsupport::FrameRect boardArea = AreaIn(frames, darts->darts.get(), darts->teleCamera.get());
+    const testsupport::FrameRect boardArea = frames.AreaOfMeshes(darts->darts.get(), darts->teleCamera.get());
     ASSERT_FALSE(boardArea.empty());
     EXPECT_GT(testsupport::CompareRegion(inHand, stuck, handArea).changedShare, 0.15);  // a thin dart in its box
     EXPECT_GT(testsupport::CompareRegion(inHand, stuck, boardArea).changedShare, 0.2);
