@@ -579,6 +579,8 @@ void BuildMainScene() {
     Canvas* overlayCanvas = AddCanvas("OverlayCanvas", 15);
     auto* opzioni = Full("Opzioni", overlayCanvas);
     Button* back = AddButton("BtnBack", opzioni, "circle_white", "<", {0, 1}, {90, -90}, {120, 120});
+    // A dark arrow, so it reads on the white disc.
+    if (auto* arrow = back->gameObject()->GetComponentInChildren<UIText>(true)) arrow->color = {0.1f, 0.1f, 0.25f, 1};
     Bind(back, homeRef, &HovantaController::BackMenuFromToy);
     opzioni->gameObject()->SetActive(false);
 
