@@ -4,11 +4,15 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game::ui {
 
+// A toy's overlay canvas under `parent`: drawn over the toy's own camera and scaled
+// from the 1080 x 1920 layout every toy's UI is placed in.
+engine::Canvas* ToyCanvas(const std::string& name, engine::Component* parent, int sortingOrder = 5);
 // A rectangle of `size` anchored (both anchors) at `anchor` of its parent, at `pos`.
 engine::RectTransform* Box(const std::string& name, engine::Component* parent, engine::Vector2 anchor,
                            engine::Vector2 pos, engine::Vector2 size);

@@ -15,7 +15,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -233,11 +232,7 @@ GameObject* BuildBIA() {
     billiard->clipBall = AudioClip::Create("BallHit", 0.08f, 1200);
 
     // Canvas: the relax gauge, below the table
-    Canvas* canvas = Canvas::Create("BIACanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("BIACanvas", root->transform());
     BuildRelaxGaugeUi(relax, Box("Relax", canvas, {0.5f, 0}, {40, 50}, {700, 50}), 80);
 
     // Button feedback and canvas fitting

@@ -19,7 +19,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -133,11 +132,7 @@ GameObject* BuildBanSon() {
     controller->audioSplash = AudioClip::Create("Splash", 0.4f, 220);
 
     // Interface
-    Canvas* canvas = Canvas::Create("Canvas", RenderMode::ScreenSpaceOverlay, toy->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
 
     // Buttons
     Button* show = AddButton("BtnShowSelectColor", canvas, "circle_rainbow", "Color", {0, 0}, {120, 160}, {160, 160});

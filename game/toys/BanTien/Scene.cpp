@@ -16,7 +16,6 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/ItemPicker.h"
 #include "game/shell/ModelOfferControl.h"
@@ -143,11 +142,7 @@ GameObject* BuildBanTien() {
     shooter->audioShootMoney = sound;
 
     // Canvas
-    Canvas* canvas = Canvas::Create("BanTienCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("BanTienCanvas", root->transform());
 
     // Relax gauge
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));

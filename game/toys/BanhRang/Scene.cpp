@@ -16,7 +16,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
@@ -151,11 +150,7 @@ GameObject* BuildBanhRang() {
         manager->types.emplace_back(root->transform()->Find("Set" + std::to_string(s))->gameObject());
 
     // Canvas: the relax gauge and the set switch
-    auto* canvas = Canvas::Create("BanhRangCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("BanhRangCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
     auto* nextRect = ui::Box("ButtonNext", canvas, {0.5f, 0}, {0, 150}, {420, 140});
     auto* next = nextRect->gameObject()->AddComponent<Button>();

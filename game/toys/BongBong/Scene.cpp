@@ -20,7 +20,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/renderer/ShaderEffects.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
@@ -136,11 +135,7 @@ GameObject* BuildBongBong() {
     }
 
     // Canvas and relax gauge
-    auto* canvas = Canvas::Create("BongBongCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("BongBongCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     return root;

@@ -14,7 +14,6 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
@@ -149,11 +148,7 @@ GameObject* BuildBongCoc() {
     manager->potenzaShake = 4;
 
     // Canvas: the relax gauge at the bottom
-    Canvas* canvas = Canvas::Create("BongCocCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("BongCocCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 0}, {40, 60}, {700, 50}), 80);
 
     return root;

@@ -15,7 +15,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
@@ -140,11 +139,7 @@ GameObject* BuildCSui() {
     controller->c = tablet;
 
     // Canvas: the relax gauge, the hint and the drink button
-    auto* canvas = Canvas::Create("CSuiCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("CSuiCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
     auto* hint = ui::Box("Tut", canvas, {0.5f, 1}, {0, -420}, {900, 100});
     AddLabel(hint, "TAP ABOVE THE GLASS", {900, 100}, 52);

@@ -19,7 +19,6 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/ItemPicker.h"
 #include "game/shell/ModelOfferControl.h"
@@ -213,11 +212,7 @@ GameObject* BuildChatCu() {
     });
 
     // Canvas
-    Canvas* canvas = Canvas::Create("ChatCuCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("ChatCuCanvas", root->transform());
 
     // Relax gauge
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));

@@ -8,7 +8,6 @@
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
@@ -98,11 +97,7 @@ GameObject* BuildDVD() {
     dvd->sound = AudioClip::Create("DVD_Click", 0.08f, 1400);
 
     // Canvas and relax gauge
-    auto* canvas = Canvas::Create("DVDCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("DVDCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     return root;

@@ -17,7 +17,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -259,11 +258,7 @@ GameObject* BuildKeyBoard() {
     }
 
     // Interface
-    Canvas* canvas = Canvas::Create("KeyBoardCanvas", RenderMode::ScreenSpaceOverlay, board);
-    canvas->sortingOrder = 1;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("KeyBoardCanvas", board, 1);
 
     // Typed text
     auto* paper = Box("Paper", canvas, {0.5f, 1}, {0, -530}, {960, 400});

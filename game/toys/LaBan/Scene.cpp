@@ -7,7 +7,6 @@
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
@@ -63,11 +62,7 @@ GameObject* BuildLaBan() {
     Picture("Pin", needle->transform(), "circle_gray", {0, 0, -0.1f}, {0.35f, 0.35f}, 2);
 
     // Canvas and relax gauge
-    auto* canvas = Canvas::Create("LaBanCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("LaBanCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     return root;

@@ -15,7 +15,6 @@
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/InputAcceleration.h"
@@ -175,11 +174,7 @@ GameObject* BuildMecung() {
     trigger->suonoVittoria = AudioClip::Create("Mecung_Victory", 0.6f, 880);
 
     // Canvas and relax gauge
-    auto* canvas = Canvas::Create("MecungCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("MecungCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     return root;

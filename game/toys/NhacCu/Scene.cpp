@@ -11,7 +11,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
@@ -91,11 +90,7 @@ GameObject* BuildNhacCu() {
     }
 
     // Canvas and relax gauge
-    auto* canvas = Canvas::Create("NhacCuCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("NhacCuCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     return root;

@@ -12,7 +12,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/ItemPicker.h"
 #include "game/shell/ModelOfferControl.h"
@@ -161,11 +160,7 @@ GameObject* BuildNuocChanh() {
     }
 
     // Canvas
-    auto* canvas = Canvas::Create("NuocChanhCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("NuocChanhCanvas", root->transform());
 
     // Change-cup button
     Ref<NUOCCHANH> ctrl(toy);

@@ -14,7 +14,6 @@
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/ItemPicker.h"
@@ -111,11 +110,7 @@ GameObject* BuildOngNuoc() {
     controller->valves.emplace_back(valve);
 
     // Canvas: the relax gauge, the hint, the item buttons and the offer
-    auto* canvas = Canvas::Create("OngNuocCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("OngNuocCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
     auto* hint = ui::Box("Tut", canvas, {0.5f, 1}, {0, -420}, {1000, 100});
     auto* hintText = ui::Box("Label", hint, {0.5f, 0.5f}, {0, 0}, {1000, 100})->gameObject()->AddComponent<UIText>();

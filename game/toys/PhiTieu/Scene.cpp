@@ -18,7 +18,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
@@ -192,11 +191,7 @@ GameObject* BuildPhiTieu() {
     darts->feather = feather;
 
     // Canvas
-    Canvas* canvas = Canvas::Create("PhiTieuCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("PhiTieuCanvas", root->transform());
 
     // Relax gauge
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));

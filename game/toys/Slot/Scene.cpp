@@ -17,7 +17,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
@@ -151,11 +150,7 @@ GameObject* BuildSlot() {
     slot->paperFxs.emplace_back(AddConfetti("PaperFxRight", root->transform(), {1.6f, 2.6f, 0}, -25));
 
     // Canvas: the hint
-    auto* canvas = Canvas::Create("SlotCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("SlotCanvas", root->transform());
     auto* hint = ui::Box("Tut", canvas, {0.5f, 1}, {0, -330}, {900, 100});
     auto* label = ui::Box("Label", hint, {0.5f, 0.5f}, {0, 0}, {900, 100})->gameObject()->AddComponent<UIText>();
     label->text = "TAP THE MACHINE";

@@ -18,7 +18,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
@@ -183,11 +182,7 @@ GameObject* BuildXaoCoc() {
     }
 
     // Canvas: the level text and the two buttons
-    auto* canvas = Canvas::Create("XaoCocCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    auto* canvas = ui::ToyCanvas("XaoCocCanvas", root->transform());
     auto* levelText = ui::Box("Level", canvas, {0.5f, 1}, {0, -330}, {800, 110})->gameObject()->AddComponent<UIText>();
     levelText->fontSize = 72;
     levelText->alignment = TextAnchor::MiddleCenter;

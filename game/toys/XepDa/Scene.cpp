@@ -21,7 +21,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/ItemPicker.h"
@@ -213,11 +212,7 @@ GameObject* BuildXepDa() {
     });
 
     // Canvas
-    Canvas* canvas = Canvas::Create("XepDaCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("XepDaCanvas", root->transform());
 
     // Relax gauge
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));

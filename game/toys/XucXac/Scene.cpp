@@ -19,7 +19,6 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/ItemPicker.h"
@@ -246,11 +245,7 @@ GameObject* BuildXucXac() {
     hintObject->AddComponent<Shaker>()->raggio = {0.03f, 0.03f, 0};
 
     // Canvas
-    Canvas* canvas = Canvas::Create("XucXacCanvas", RenderMode::ScreenSpaceOverlay, root->transform());
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
+    Canvas* canvas = ui::ToyCanvas("XucXacCanvas", root->transform());
 
     // Roll counter
     auto* rolls = ui::Box("Rolls", canvas, {0.5f, 1}, {0, -380}, {700, 100})->gameObject()->AddComponent<UIText>();
