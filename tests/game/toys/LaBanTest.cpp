@@ -111,10 +111,12 @@ TEST_F(LaBanTest, TheNeedleAndItsTicksGoOnUnderThePauseFlag) {
 
 TEST_F(LaBanTest, LeavingAndReopeningLeavesNothingBehindAndTheNeedleStartsNorth) {
     Open();
+    EXPECT_TRUE(Input::compass().enabled);
     input->Heading(120, 30);
     ASSERT_TRUE(PressBack());
     EXPECT_EQ(LeftBehind(), "");
     EXPECT_EQ(FindObjectsOfType<game::Compass>(true).size(), 0u);
+    EXPECT_FALSE(Input::compass().enabled) << "the sensor stays on at home";
 
     input->Heading(0, 1);
     Open();
