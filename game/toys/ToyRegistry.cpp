@@ -50,6 +50,7 @@
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/CaoThe/Scene.h"
+#include "game/toys/Tachkeo/Scene.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("CAOTHE", "CaoThe", &BuildCaoThe);
+    Register("TACHKEO", "Tachkeo", &BuildTachkeo);
 }
 
 void ToyRegistry::Clear() {
