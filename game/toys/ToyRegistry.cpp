@@ -51,6 +51,7 @@
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/CaoThe/Scene.h"
 #include "game/toys/Tachkeo/Scene.h"
+#include "game/toys/Crayon/Scene.h"
 
 namespace game {
 
@@ -131,6 +132,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("CAOTHE", "CaoThe", &BuildCaoThe);
     Register("TACHKEO", "Tachkeo", &BuildTachkeo);
+    Register("CRAYON", "Crayon", &BuildCrayon);
 }
 
 void ToyRegistry::Clear() {
