@@ -49,6 +49,9 @@
 #include "game/toys/DapDa/Scene.h"
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
+#include "game/toys/CaoThe/Scene.h"
+#include "game/toys/Tachkeo/Scene.h"
+#include "game/toys/Crayon/Scene.h"
 
 namespace game {
 
@@ -127,6 +130,9 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAPDA", "DapDa", &BuildDapDa);
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
+    Register("CAOTHE", "CaoThe", &BuildCaoThe);
+    Register("TACHKEO", "Tachkeo", &BuildTachkeo);
+    Register("CRAYON", "Crayon", &BuildCrayon);
 }
 
 void ToyRegistry::Clear() {
