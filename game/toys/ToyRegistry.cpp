@@ -50,6 +50,7 @@
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/AoGiac/Scene.h"
+#include "game/toys/Bombong/Scene.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("AOGIAC", "AoGiac", &BuildAoGiac);
+    Register("BOMBONG", "Bombong", &BuildBombong);
 }
 
 void ToyRegistry::Clear() {
