@@ -51,6 +51,7 @@
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/AoGiac/Scene.h"
 #include "game/toys/Bombong/Scene.h"
+#include "game/toys/TenLua/Scene.h"
 
 namespace game {
 
@@ -131,6 +132,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("AOGIAC", "AoGiac", &BuildAoGiac);
     Register("BOMBONG", "Bombong", &BuildBombong);
+    Register("TENLUA", "TenLua", &BuildTenLua);
 }
 
 void ToyRegistry::Clear() {

@@ -19,8 +19,8 @@ class RotationAoGiac;
 
 class AoGiac : public engine::Component {
 public:
-    static constexpr float kFadeEnd = 0.05f;   // the outgoing alpha at which a change ends
-    static constexpr float kRestSeconds = 1;   // no change starts this long after one ends
+    static constexpr float kFadeEnd = 0.05f;  // the outgoing alpha at which a change ends
+    static constexpr float kRestSeconds = 1;  // no change starts this long after one ends
 
     engine::Ref<RotationAoGiac> rotazioneScript;
     float velocitaLerp = 0;

@@ -30,8 +30,7 @@ void Balloons::Start() {
 }
 
 int Balloons::DrawShape() const {
-    const int shapes =
-        meshPalloncino && meshPalloncino->sharedMesh ? meshPalloncino->sharedMesh->blendShapeCount() : 0;
+    const int shapes = meshPalloncino && meshPalloncino->sharedMesh ? meshPalloncino->sharedMesh->blendShapeCount() : 0;
     return engine::Random::Index(shapes);
 }
 

@@ -131,9 +131,9 @@ TEST_F(AoGiacTest, TouchesDuringAChangeAndItsSecondOfRestAreIgnored) {
     Touch();
     StepFrames(10);
     Touch();  // mid-fade
-    ASSERT_TRUE(StepUntil([&] { return !toy()->backward->gameObject()->activeSelf() ||
-                                       !toy()->forward->gameObject()->activeSelf(); },
-                          5));
+    ASSERT_TRUE(StepUntil(
+        [&] { return !toy()->backward->gameObject()->activeSelf() || !toy()->forward->gameObject()->activeSelf(); },
+        5));
     EXPECT_EQ(ShownIndex(), 1);
     StepSeconds(0.8);
     Touch();  // inside the second of rest
