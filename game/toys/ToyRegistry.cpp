@@ -52,6 +52,9 @@
 #include "game/toys/CaoThe/Scene.h"
 #include "game/toys/Tachkeo/Scene.h"
 #include "game/toys/Crayon/Scene.h"
+#include "game/toys/AoGiac/Scene.h"
+#include "game/toys/Bombong/Scene.h"
+#include "game/toys/TenLua/Scene.h"
 
 namespace game {
 
@@ -133,6 +136,9 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CAOTHE", "CaoThe", &BuildCaoThe);
     Register("TACHKEO", "Tachkeo", &BuildTachkeo);
     Register("CRAYON", "Crayon", &BuildCrayon);
+    Register("AOGIAC", "AoGiac", &BuildAoGiac);
+    Register("BOMBONG", "Bombong", &BuildBombong);
+    Register("TENLUA", "TenLua", &BuildTenLua);
 }
 
 void ToyRegistry::Clear() {
