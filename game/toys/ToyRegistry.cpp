@@ -50,6 +50,7 @@
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/Slime/Scene.h"
+#include "game/toys/DamBoc/Scene.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("SLIME", "Slime", &BuildSlime);
+    Register("DAMBOC", "DamBoc", &BuildDamBoc);
 }
 
 void ToyRegistry::Clear() {
