@@ -55,6 +55,8 @@
 #include "game/toys/AoGiac/Scene.h"
 #include "game/toys/Bombong/Scene.h"
 #include "game/toys/TenLua/Scene.h"
+#include "game/toys/Slime/Scene.h"
+#include "game/toys/DamBoc/Scene.h"
 
 namespace game {
 
@@ -139,6 +141,8 @@ void ToyRegistry::RegisterCatalogue() {
     Register("AOGIAC", "AoGiac", &BuildAoGiac);
     Register("BOMBONG", "Bombong", &BuildBombong);
     Register("TENLUA", "TenLua", &BuildTenLua);
+    Register("SLIME", "Slime", &BuildSlime);
+    Register("DAMBOC", "DamBoc", &BuildDamBoc);
 }
 
 void ToyRegistry::Clear() {
