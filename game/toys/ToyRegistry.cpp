@@ -50,6 +50,7 @@
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/Fidgetcube/Scene.h"
+#include "game/toys/XEBUPBE/Scene.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
+    Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
 }
 
 void ToyRegistry::Clear() {

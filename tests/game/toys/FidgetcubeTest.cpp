@@ -290,7 +290,7 @@ TEST_F(FidgetcubeTest, LeavingMidPressLeavesNothingBehind) {
     ASSERT_TRUE(PressBack());
     StepSeconds(1);
     EXPECT_TRUE(scene().FindObjectsOfType<FidgetCube>(true).empty());
-    EXPECT_TRUE(scene().FindObjectsOfType<Touchable>(true).empty() || scene().FindByName("FIDGETCUBE") == nullptr);
+    EXPECT_EQ(scene().FindByName("FIDGETCUBE"), nullptr);
     const int objectsAtHome = scene().ObjectCount();
     const int coroutinesAtHome = scene().CoroutineCount();
     const int tweensAtHome = Tween::TotalActiveTweens();
