@@ -57,6 +57,8 @@
 #include "game/toys/TenLua/Scene.h"
 #include "game/toys/Slime/Scene.h"
 #include "game/toys/DamBoc/Scene.h"
+#include "game/toys/Fidgetcube/Scene.h"
+#include "game/toys/XEBUPBE/Scene.h"
 
 namespace game {
 
@@ -143,6 +145,8 @@ void ToyRegistry::RegisterCatalogue() {
     Register("TENLUA", "TenLua", &BuildTenLua);
     Register("SLIME", "Slime", &BuildSlime);
     Register("DAMBOC", "DamBoc", &BuildDamBoc);
+    Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
+    Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
 }
 
 void ToyRegistry::Clear() {
