@@ -50,6 +50,7 @@
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/ROULETTE/Scene.h"
+#include "game/toys/votdien/Scene.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("ROULETTE", "ROULETTE", &BuildROULETTE);
+    Register("VOTDIEN", "votdien", &Buildvotdien);
 }
 
 void ToyRegistry::Clear() {
