@@ -59,6 +59,8 @@
 #include "game/toys/DamBoc/Scene.h"
 #include "game/toys/Fidgetcube/Scene.h"
 #include "game/toys/XEBUPBE/Scene.h"
+#include "game/toys/ROULETTE/Scene.h"
+#include "game/toys/votdien/Scene.h"
 
 namespace game {
 
@@ -147,6 +149,8 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAMBOC", "DamBoc", &BuildDamBoc);
     Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
     Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
+    Register("ROULETTE", "ROULETTE", &BuildROULETTE);
+    Register("VOTDIEN", "votdien", &Buildvotdien);
 }
 
 void ToyRegistry::Clear() {
