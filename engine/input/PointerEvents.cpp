@@ -1,11 +1,13 @@
 #include "engine/input/PointerEvents.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/PointerTargets.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -24,15 +26,7 @@ void PointerEvents::Dispatch() {
     const bool up = Input::GetMouseButtonUp(0);
     const bool hovering = Input::mousePresent() || held;
 
-    GameObject* hit = nullptr;
-    if (hovering || up) {
-        if (Camera* cam = Camera::main()) {
-            PointerHit h;
-            if (targets_.Raycast(cam->ScreenPointToRay(Input::mousePosition()), h) && h.object &&
-                h.object->IsAlive() && h.object->activeInHierarchy())
-                hit = h.object;
-        }
-    }
+    GameObject* hit = hovering || up ? HitUnderPointer() : nullptr;
 
     if (down) {
         pressed_ = hit;
@@ -57,6 +51,34 @@ void PointerEvents::Dispatch() {
         Send(now, &Component::OnMouseEnter, "OnMouseEnter");
     }
     Send(now, &Component::OnMouseOver, "OnMouseOver");
+}
+
+GameObject* PointerEvents::HitUnderPointer() {
+    Scene* scene = Scene::Current();
+    if (!scene) return nullptr;
+    cameras_.clear();
+    // Collected through the predicate search so a held finger allocates nothing.
+    scene->FindObjectOfType<Camera>([this](Camera* c) {
+        if (c->enabled()) cameras_.push_back(c);
+        return false;
+    });
+    // Highest depth first, equal depths in scene order (a stable insertion sort: there
+    // are a few cameras, and std::stable_sort would allocate its buffer every frame).
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth < cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
+    const Vector3 mouse = Input::mousePosition();
+    for (Camera* cam : cameras_) {
+        const Rect& r = cam->rect;
+        const Vector2 at{mouse.x / static_cast<float>(Screen::width), mouse.y / static_cast<float>(Screen::height)};
+        if (at.x < r.xMin() || at.x > r.xMax() || at.y < r.yMin() || at.y > r.yMax()) continue;
+        PointerHit h;
+        if (!targets_.Raycast(cam->ScreenPointToRay(mouse), h) || !h.object) continue;
+        if (!h.object->IsAlive() || !h.object->activeInHierarchy()) continue;
+        if ((cam->cullingMask & (1 << h.object->layer)) == 0) continue;  // this camera doesn't see it
+        return h.object;
+    }
+    return nullptr;
 }
 
 void PointerEvents::Send(GameObject* target, void (Component::*handler)(), const char* name) {

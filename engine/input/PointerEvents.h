@@ -2,7 +2,10 @@
 // Pointer events on colliders, sent in the Pointer phase (after the fixed
 // steps, before Update) to every enabled component of the hit collider's object.
 // The pointer is mouse button 0 at Input::mousePosition() (a finger on phones),
-// cast through the main camera into PointerTargets.
+// cast into PointerTargets through each enabled camera whose viewport holds it,
+// the highest depth first: the first camera that sees a collider (its layer in the
+// camera's culling mask) under the pointer gives the hit, so a toy's own camera
+// over the shell's picks its colliders.
 //
 // Per frame, in this order:
 //   button: OnMouseDown when button 0 goes down over an object (it becomes the
@@ -14,12 +17,15 @@
 // Without a real mouse the pointer only exists while a finger is down: a lifted
 // finger counts as leaving (exit in the frame the touch ends, after the up).
 // UI does not block these events.
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Object.h"
 
 namespace engine {
 
 class GameObject;
+class Camera;
 class Component;
 class PointerTargets;
 
@@ -31,6 +37,7 @@ class PointerEvents : public EngineSystem {
     void Dispatch();
 
   private:
+    GameObject* HitUnderPointer();
     static void Send(GameObject* target, void (Component::*handler)(), const char* name);
 
     Engine& engine_;
@@ -38,6 +45,7 @@ class PointerEvents : public EngineSystem {
     int hook_ = 0;
     Ref<GameObject> pressed_;
     Ref<GameObject> over_;
+    std::vector<Camera*> cameras_;  // reused each frame
 };
 
 }  // namespace engine

@@ -19,7 +19,6 @@
 #include "game/toolkit/WorldBuild.h"
 #include "game/toys/TileMatch/TileMatch.h"
 #include "game/toys/TileMatch/TileMatchController.h"
-#include "game/toys/TileMatch/TopDownPointer.h"
 
 namespace game {
 
@@ -54,7 +53,8 @@ GameObject* BuildTileMatch() {
     controller->audioWin = AudioClip::Create("TileMatch_Win", 1.5f, 1046);
     for (const auto& art : kPictures) controller->tileImg.push_back(ArtCatalogue::Get(art));
 
-    // Camera straight down on the 3 x 6 grid (x -1.5 to 1.7, z 0 to 8), the far row at the top
+    // Camera straight down on the 3 x 6 grid (x -1.5 to 1.7, z 0 to 8), the far row at the top;
+    // taps reach the tiles through it
     auto* camObject = GameObject::Create("Camera", root->transform());
     camObject->transform()->localPosition = {0.1f, 10, 3.4f};
     camObject->transform()->SetLocalEulerAngles({90, 0, 0});
@@ -62,7 +62,6 @@ GameObject* BuildTileMatch() {
     cam->depth = 1;
     cam->fieldOfView = 60;
     cam->backgroundColor = {0.12f, 0.3f, 0.25f, 1};
-    camObject->AddComponent<TopDownPointer>();
     world::Sun(root->transform(), {60, 20, 0});
 
     // Table under the grid

@@ -100,7 +100,6 @@ struct PointerCase {
     std::vector<Step> steps;
 };
 
-}  // namespace
 
 TEST_F(PointerEventsTest, EventOrderFollowsPressDragReleaseAndHover) {
     auto at = [](Vector3 p) { return [p](InputHelpers& h) { h.Press(World(p)); }; };
@@ -183,3 +182,44 @@ TEST_F(PointerEventsTest, EveryEnabledComponentHearsAndDeadTargetsAreSkipped) {
     input->Tap(testsupport::Pixels(overB.x, overB.y));
     EXPECT_EQ(Take(), "");
 }
+
+// A toy's own camera over the shell's: the highest camera whose viewport holds the
+// pointer and whose culling mask shows the collider picks it; otherwise the next one.
+struct CameraCase {
+    const char* name;
+    float depth;
+    int cullingMask;
+    Rect viewport;
+    bool enabled;
+    const char* expected;
+};
+
+class PointerCameraTest : public PointerEventsTest, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(PointerCameraTest, TheTopCameraThatSeesAColliderPicksIt) {
+    const CameraCase& c = GetParam();
+    Make("M", {0, 0, 0});  // under the screen's centre through the main camera
+    Recorder* toyBox = Make("T", {20, 0, 0});
+    toyBox->gameObject()->layer = 8;
+    auto* toyCam = GameObject::Create("ToyCamera");
+    toyCam->transform()->SetPosition({20, 0, -10});
+    auto* cam = toyCam->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->depth = c.depth;
+    cam->cullingMask = c.cullingMask;
+    cam->rect = c.viewport;
+    cam->SetEnabled(c.enabled);
+    input->Tap(testsupport::Pixels(540, 960));
+    EXPECT_EQ(Take().substr(0, 6), std::string(c.expected) + ".Down") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointerCameraTest,
+    ::testing::Values(CameraCase{"AboveTheMain", 1, ~0, {0, 0, 1, 1}, true, "T"},
+                      CameraCase{"ItsMaskHidesTheLayer", 1, ~(1 << 8), {0, 0, 1, 1}, true, "M"},
+                      CameraCase{"ThePointerIsOutsideItsViewport", 1, ~0, {0.6f, 0, 0.4f, 1}, true, "M"},
+                      CameraCase{"BelowTheMain", -1, ~0, {0, 0, 1, 1}, true, "M"},
+                      CameraCase{"Disabled", 1, ~0, {0, 0, 1, 1}, false, "M"}),
+    [](const ::testing::TestParamInfo<CameraCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
