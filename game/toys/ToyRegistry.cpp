@@ -51,6 +51,7 @@
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/Fidgetcube/Scene.h"
 #include "game/toys/XEBUPBE/Scene.h"
+#include "game/toys/CatSoap/Scene.h"
 
 namespace game {
 
@@ -131,6 +132,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
     Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
+    Register("CATSOAP", "CatSoap", &BuildCatSoap);
 }
 
 void ToyRegistry::Clear() {
