@@ -127,6 +127,9 @@ GameObject* BuildCatSoap() {
         auto* picture = GameObject::Create("Layer" + std::to_string(layer), soap->transform());
         grid->layerMeshes.emplace_back(picture->AddComponent<MeshFilter>());
         picture->AddComponent<MeshRenderer>()->SetSharedMaterial(grid->looks.back());
+        auto* loose = GameObject::Create("Loose" + std::to_string(layer), soap->transform());
+        grid->looseMeshes.emplace_back(loose->AddComponent<MeshFilter>());
+        loose->AddComponent<MeshRenderer>()->SetSharedMaterial(grid->looks.back());
     }
     for (int layer = 0; layer < kRows; ++layer) grid->Rebuild(layer);
     soap->SetActive(false);

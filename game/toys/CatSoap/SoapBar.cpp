@@ -81,13 +81,21 @@ Collider* SoapBar::Solid(int index) {
     body->useGravity = false;
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    // Out of the layer's mesh: the cube draws itself from now on.
+    // Out of the layer's mesh: drawn with the loose cubes of its layer, or by itself.
     const int layer = index / std::max(1, across * deep);
-    go->AddComponent<MeshFilter>()->sharedMesh = PrimitiveMeshes::Shared(PrimitiveType::Cube);
-    auto* picture = go->AddComponent<MeshRenderer>();
-    if (layer < static_cast<int>(looks.size())) picture->SetSharedMaterial(looks[static_cast<size_t>(layer)]);
+    const auto l = static_cast<size_t>(layer);
     if (dirty.size() < static_cast<size_t>(rows)) dirty.resize(static_cast<size_t>(rows), false);
-    if (layer < rows) dirty[static_cast<size_t>(layer)] = true;
+    if (loose.size() < static_cast<size_t>(rows)) loose.resize(static_cast<size_t>(rows));
+    if (looseDirty.size() < static_cast<size_t>(rows)) looseDirty.resize(static_cast<size_t>(rows), false);
+    if (layer < rows) dirty[l] = true;
+    if (layer < static_cast<int>(looseMeshes.size()) && looseMeshes[l] && layer < rows) {
+        loose[l].push_back({index, go->transform()->position(), go->transform()->rotation()});
+        looseDirty[l] = true;
+    } else {
+        go->AddComponent<MeshFilter>()->sharedMesh = PrimitiveMeshes::Shared(PrimitiveType::Cube);
+        auto* picture = go->AddComponent<MeshRenderer>();
+        if (layer < static_cast<int>(looks.size())) picture->SetSharedMaterial(looks[l]);
+    }
     return box;
 }
 
@@ -97,6 +105,49 @@ void SoapBar::LateUpdate() {
             dirty[layer] = false;
             Rebuild(static_cast<int>(layer));
         }
+    for (size_t layer = 0; layer < loose.size(); ++layer) {
+        bool moved = looseDirty[layer];
+        for (Loose& c : loose[layer]) {
+            const Transform* t =
+                cubes[static_cast<size_t>(c.index)] ? cubes[static_cast<size_t>(c.index)]->transform() : nullptr;
+            if (!t) continue;
+            const Vector3 at = t->position();
+            const Quaternion turn = t->rotation();
+            if (at != c.at || turn != c.turn) {
+                c.at = at;
+                c.turn = turn;
+                moved = true;
+            }
+        }
+        looseDirty[layer] = false;
+        if (moved) RebuildLoose(static_cast<int>(layer));
+    }
+}
+
+void SoapBar::RebuildLoose(int layer) {
+    const auto l = static_cast<size_t>(layer);
+    if (l >= looseMeshes.size() || !looseMeshes[l] || l >= loose.size()) return;
+    const auto base = PrimitiveMeshes::Shared(PrimitiveType::Cube);
+    const std::vector<int> tris = base->triangles();
+    const Vector3 origin = looseMeshes[l]->transform()->position();  // unrotated, unscaled
+    const float size = cube * cubeScale;
+    std::vector<Vector3> vertices, normals;
+    std::vector<int> triangles;
+    vertices.reserve(loose[l].size() * base->vertices.size());
+    normals.reserve(vertices.capacity());
+    triangles.reserve(loose[l].size() * tris.size());
+    for (const Loose& c : loose[l]) {
+        const int offset = static_cast<int>(vertices.size());
+        for (const Vector3& v : base->vertices) vertices.push_back(c.at - origin + c.turn * (v * size));
+        for (const Vector3& n : base->normals) normals.push_back(c.turn * n);
+        for (int t : tris) triangles.push_back(offset + t);
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "SoapLoose";
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetTriangles(std::move(triangles));
+    looseMeshes[l]->sharedMesh = mesh;
 }
 
 void SoapBar::Rebuild(int layer) {

@@ -30,6 +30,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> cubes;
     // The cubes still in the bar are drawn as one mesh per layer; a cube out of it draws itself.
     std::vector<engine::Ref<engine::MeshFilter>> layerMeshes;
+    // The cubes out of the bar are drawn together too, one mesh per layer's look, redrawn
+    // when one of them moves (a layer without one: each such cube draws itself).
+    std::vector<engine::Ref<engine::MeshFilter>> looseMeshes;
     std::vector<std::shared_ptr<engine::Material>> looks;  // per layer
     float cubeScale = 1;                                   // of a cube's picture, against the grid step
 
@@ -47,6 +50,8 @@ public:
     int SolidCount() const;
     // The layer's mesh from the cubes still in the bar.
     void Rebuild(int layer);
+    // The mesh of the layer's cubes out of the bar, where they are now.
+    void RebuildLoose(int layer);
 
     void LateUpdate() override;
 
@@ -56,6 +61,13 @@ private:
     std::vector<bool> inside;    // the cube met the last sweep's box
     std::vector<int> insideNow;  // the cubes that did
     std::vector<bool> dirty;     // per layer: its mesh waits for a rebuild
+    struct Loose {
+        int index;
+        engine::Vector3 at;
+        engine::Quaternion turn;
+    };
+    std::vector<std::vector<Loose>> loose;  // per layer: the cubes out of the bar, as last drawn
+    std::vector<bool> looseDirty;           // per layer: one was added
 };
 
 }  // namespace game
