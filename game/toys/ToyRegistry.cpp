@@ -59,6 +59,7 @@
 #include "game/toys/DamBoc/Scene.h"
 #include "game/toys/Fidgetcube/Scene.h"
 #include "game/toys/XEBUPBE/Scene.h"
+#include "game/toys/CatSoap/Scene.h"
 #include "game/toys/ROULETTE/Scene.h"
 #include "game/toys/votdien/Scene.h"
 
@@ -149,6 +150,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAMBOC", "DamBoc", &BuildDamBoc);
     Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
     Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
+    Register("CATSOAP", "CatSoap", &BuildCatSoap);
     Register("ROULETTE", "ROULETTE", &BuildROULETTE);
     Register("VOTDIEN", "votdien", &Buildvotdien);
 }
