@@ -50,6 +50,7 @@
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/Slicing/Scene.h"
+#include "game/toys/SinhTo/Scene.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("SLICING", "Slicing", &BuildSlicing);
+    Register("SINHTO", "SinhTo", &BuildSinhTo);
 }
 
 void ToyRegistry::Clear() {
