@@ -34,8 +34,8 @@ void FruitStand::NextFruit() {
     }
     const auto& original = fruits[static_cast<size_t>(engine::Random::Index(static_cast<int>(fruits.size())))];
     if (!original) return;
-    engine::GameObject* fruit = engine::Instantiate(original.get(), transform()->position(),
-                                                    original->transform()->rotation(), transform());
+    engine::GameObject* fruit =
+        engine::Instantiate(original.get(), transform()->position(), original->transform()->rotation(), transform());
     const engine::Vector3 size = fruit->transform()->localScale;
     fruit->transform()->localScale = size * 0.2f;
     fruit->SetActive(true);

@@ -16,7 +16,7 @@ public:
 
     std::vector<engine::Ref<engine::GameObject>> fruits;  // templates, inactive
     engine::Ref<engine::GameObject> current;              // the fruit on the stand
-    int served = 0;                                        // fruits cut so far
+    int served = 0;                                       // fruits cut so far
 
     void Start() override;
     void Update() override;

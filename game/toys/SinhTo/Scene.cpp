@@ -88,8 +88,8 @@ GameObject* BuildSinhTo() {
     auto* jar = GameObject::Create("Blender", root->transform());
     const float height = kJarTop - kJarBottom;
     const float midY = (kJarTop + kJarBottom) / 2;
-    world::Block("Motor", jar->transform(), {0, kJarBottom - 0.45f, 0}, {2 * kJarHalf + 0.6f, 0.8f, 2 * kJarHalf + 0.6f},
-                 {0.2f, 0.2f, 0.24f, 1});
+    world::Block("Motor", jar->transform(), {0, kJarBottom - 0.45f, 0},
+                 {2 * kJarHalf + 0.6f, 0.8f, 2 * kJarHalf + 0.6f}, {0.2f, 0.2f, 0.24f, 1});
     world::Block("JarBottom", jar->transform(), {0, kJarBottom - kWall / 2, 0},
                  {2 * kJarHalf + 2 * kWall, kWall, 2 * kJarHalf + 2 * kWall}, {0.6f, 0.7f, 0.78f, 1});
     Glass("WallLeft", jar->transform(), {-kJarHalf - kWall / 2, midY, 0}, {kWall, height, 2 * kJarHalf});

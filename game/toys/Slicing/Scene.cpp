@@ -35,14 +35,14 @@ namespace {
 // The knife cuts in the plane z = 0; an item's slice 0 stands just in front of it (-z)
 // and the item steps forward (-z) one slice after each cut.
 constexpr float kBoardTop = 0;
-constexpr float kGap = 0.01f;         // between slices, so resting slices never touch
-constexpr float kPartAngle = -8;      // a fully parted slice leans forward this far (degrees about x)
-constexpr float kPartShift = -0.1f;   // ... and moves this far forward
+constexpr float kGap = 0.01f;        // between slices, so resting slices never touch
+constexpr float kPartAngle = -8;     // a fully parted slice leans forward this far (degrees about x)
+constexpr float kPartShift = -0.1f;  // ... and moves this far forward
 
 struct Food {
     std::string name;
-    bool round;         // a sausage's round slices, else a block's
-    Vector3 size;       // width, height, slice thickness
+    bool round;    // a sausage's round slices, else a block's
+    Vector3 size;  // width, height, slice thickness
     int slices;
     Color crust, inside;
 };
@@ -56,7 +56,8 @@ const std::vector<Food> kFoods = {
 // rest the crust's. Blend shape 0 leans it forward about its front bottom edge.
 std::shared_ptr<Mesh> SliceMesh(const Food& food) {
     const Vector3 size{food.size.x, food.size.y, food.size.z - kGap};
-    std::shared_ptr<Mesh> base = food.round ? PrimitiveMeshes::Cylinder(size.x / 2, size.z, 20) : PrimitiveMeshes::Box(size);
+    std::shared_ptr<Mesh> base =
+        food.round ? PrimitiveMeshes::Cylinder(size.x / 2, size.z, 20) : PrimitiveMeshes::Box(size);
     auto mesh = std::make_shared<Mesh>();
     mesh->name = food.name + "Slice";
     std::vector<Vector3> vertices = base->vertices, normals = base->normals;
@@ -184,7 +185,8 @@ GameObject* BuildSlicing() {
 
     // Items: hidden templates, one copied in at a time
     const auto cutClip = AudioClip::Create("Slicing_Cut", 0.6f, 180);
-    for (const Food& food : kFoods) controller->sliceItems.emplace_back(Item(food, root->transform(), controller, cutClip));
+    for (const Food& food : kFoods)
+        controller->sliceItems.emplace_back(Item(food, root->transform(), controller, cutClip));
 
     // Canvas: the relax gauge and the hint
     Canvas* canvas = ui::ToyCanvas("SlicingCanvas", root->transform());

@@ -60,8 +60,7 @@ void SliceItem::Update() {
         StopTweens();
         isCut = false;
         if (controller && controller->knife && controller->knifeStart)
-            Keep(
-                engine::Tween::Move(controller->knife.get(), controller->knifeStart->position(), cutTime));
+            Keep(engine::Tween::Move(controller->knife.get(), controller->knifeStart->position(), cutTime));
         SetSound(false);
     }
 
@@ -99,11 +98,10 @@ void SliceItem::KnifeCut() {
         return;
     }
     engine::Ref<SliceItem> self(this);
-    Keep(
-        engine::Tween::Move(controller->knife.get(), controller->knifeEnd->position(), cutTime * 2 - knightTime)
-            .OnComplete([self] {
-                if (self) self->KnifeDown();
-            }));
+    Keep(engine::Tween::Move(controller->knife.get(), controller->knifeEnd->position(), cutTime * 2 - knightTime)
+             .OnComplete([self] {
+                 if (self) self->KnifeDown();
+             }));
 }
 
 void SliceItem::KnifeDown() {
@@ -111,19 +109,17 @@ void SliceItem::KnifeDown() {
     SetSound(false);
     if (!controller || !controller->knife || !controller->knifeEnd || !controller->knifeStart) return;
     engine::Ref<SliceItem> self(this);
-    Keep(
-        engine::Tween::Move(controller->knife.get(), controller->knifeEnd->position(), timeDelay).OnComplete([self] {
-            if (self) self->KnifeHeld();
-        }));
+    Keep(engine::Tween::Move(controller->knife.get(), controller->knifeEnd->position(), timeDelay).OnComplete([self] {
+        if (self) self->KnifeHeld();
+    }));
 }
 
 void SliceItem::KnifeHeld() {
     if (!controller || !controller->knife || !controller->knifeStart) return;
     engine::Ref<SliceItem> self(this);
-    Keep(
-        engine::Tween::Move(controller->knife.get(), controller->knifeStart->position(), timeUp).OnComplete([self] {
-            if (self) self->KnifeUp();
-        }));
+    Keep(engine::Tween::Move(controller->knife.get(), controller->knifeStart->position(), timeUp).OnComplete([self] {
+        if (self) self->KnifeUp();
+    }));
 }
 
 void SliceItem::KnifeUp() {
@@ -140,10 +136,9 @@ void SliceItem::KnifeUp() {
         return;
     }
     engine::Ref<SliceItem> self(this);
-    Keep(engine::Tween::MoveZ(slicingItem.get(), slicingItem->position().z - posZAdd, cutTime)
-                             .OnComplete([self] {
-                                 if (self) self->SteppedForward();
-                             }));
+    Keep(engine::Tween::MoveZ(slicingItem.get(), slicingItem->position().z - posZAdd, cutTime).OnComplete([self] {
+        if (self) self->SteppedForward();
+    }));
 }
 
 void SliceItem::SteppedForward() {
