@@ -49,6 +49,8 @@
 #include "game/toys/DapDa/Scene.h"
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
+#include "game/toys/Slicing/Scene.h"
+#include "game/toys/SinhTo/Scene.h"
 #include "game/toys/CaoThe/Scene.h"
 #include "game/toys/Tachkeo/Scene.h"
 #include "game/toys/Crayon/Scene.h"
@@ -140,6 +142,8 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAPDA", "DapDa", &BuildDapDa);
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
+    Register("SLICING", "Slicing", &BuildSlicing);
+    Register("SINHTO", "SinhTo", &BuildSinhTo);
     Register("CAOTHE", "CaoThe", &BuildCaoThe);
     Register("TACHKEO", "Tachkeo", &BuildTachkeo);
     Register("CRAYON", "Crayon", &BuildCrayon);
