@@ -336,6 +336,13 @@ struct SoftwareRenderer::Impl {
     // Where opaque meshes wrote depth in this camera's pass: elsewhere the depth
     // test always passes, and skipping it saves a read per pixel.
     PixelRect depthDirty;
+    // Where depth was written since it was last reset: everywhere else it holds 1.
+    PixelRect depthWritten;
+    static PixelRect Union(const PixelRect& a, const PixelRect& b) {
+        if (a.empty()) return b;
+        if (b.empty()) return a;
+        return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    }
     DepthMode TestIfUsed() const { return depthDirty.empty() ? DepthMode::Off : DepthMode::Test; }
     DepthMode DepthFor(DepthMode dm, const RasterVertex* rv, int n) {
         if (dm == DepthMode::Off) return dm;
@@ -346,10 +353,14 @@ struct SoftwareRenderer::Impl {
             y0 = std::min(y0, rv[k].y);
             y1 = std::max(y1, rv[k].y);
         }
-        if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) return dm;  // huge or not finite: keep the test
+        if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) {  // huge or not finite: keep the test
+            if (dm == DepthMode::TestWrite) depthWritten = raster.full();
+            return dm;
+        }
         PixelRect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
                     static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
         if (dm == DepthMode::TestWrite) {
+            depthWritten = Union(depthWritten, r.Intersect(raster.full()));
             depthDirty = depthDirty.empty() ? r
                                             : PixelRect{std::min(depthDirty.x0, r.x0), std::min(depthDirty.y0, r.y0),
                                                         std::max(depthDirty.x1, r.x1), std::max(depthDirty.y1, r.y1)};
@@ -363,6 +374,7 @@ struct SoftwareRenderer::Impl {
     void Resize(int w, int h) {
         fb.Resize(w, h);
         depth.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 1.f);
+        depthWritten = {};
         mask.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 0);
         raster.Bind(&fb, &depth);
     }
@@ -480,9 +492,13 @@ struct SoftwareRenderer::Impl {
                 std::fill(row + r.x0, row + r.x1, word);
             }
         }
-        for (int y = r.y0; y < r.y1; ++y)
-            std::fill(depth.begin() + static_cast<std::ptrdiff_t>(y) * W + r.x0,
-                      depth.begin() + static_cast<std::ptrdiff_t>(y) * W + r.x1, 1.f);
+        // Every camera draws inside its own rectangle, so resetting all depth written so far
+        // is the same as resetting this camera's part, and usually far less.
+        const PixelRect d = depthWritten;
+        for (int y = d.y0; y < d.y1; ++y)
+            std::fill(depth.begin() + static_cast<std::ptrdiff_t>(y) * W + d.x0,
+                      depth.begin() + static_cast<std::ptrdiff_t>(y) * W + d.x1, 1.f);
+        depthWritten = {};
     }
 
     void GatherLights() {
@@ -1197,8 +1213,23 @@ struct SoftwareRenderer::Impl {
 
     void Render() {
         stats = {};
-        fb.Fill({0, 0, 0, 255});
-        if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) return;
+        if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) {
+            fb.Fill({0, 0, 0, 255});
+            return;
+        }
+        // Black under everything, unless the first camera clears the whole frame anyway.
+        {
+            bool covered = false;
+            for (Camera* cam : Camera::allCameras()) {
+                View v = CameraView(cam);
+                PixelRect r = v.rect.Intersect(raster.full());
+                if (r.empty()) continue;
+                const PixelRect f = raster.full();
+                covered = !cam->clearDepthOnly && r.x0 == f.x0 && r.y0 == f.y0 && r.x1 == f.x1 && r.y1 == f.y1;
+                break;
+            }
+            if (!covered) fb.Fill({0, 0, 0, 255});
+        }
         sx = static_cast<float>(fb.width()) / std::max(Screen::width, 1);
         sy = static_cast<float>(fb.height()) / std::max(Screen::height, 1);
         Canvas::ForceUpdateCanvases();
