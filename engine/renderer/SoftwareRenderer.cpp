@@ -191,11 +191,24 @@ struct SpriteShader {
                 tx = u * rw;
                 ty = v * rh;
             }
+#if defined(__SSE2__)
+            __m128 s = _mm_mul_ps(texture->Sample4((rx + tx) / texture->width, (ry + ty) / texture->height),
+                                  _mm_setr_ps(color.r, color.g, color.b, color.a));
+            float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+            if (maskOut) {
+                if (a > cutoff) maskOut[static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + x] = 1;
+                return false;
+            }
+            if (a <= 0.002f) return false;
+            Rasterizer::Blend4(px, s, a);
+            return a > 0.5f;
+#else
             texture->Sample((rx + tx) / texture->width, (ry + ty) / texture->height, out);
             out.r *= color.r;
             out.g *= color.g;
             out.b *= color.b;
             out.a *= color.a;
+#endif
         } else {
             // Distances change about one pixel per pixel step, so a pixel deep
             // inside vouches for its next neighbours along the row (not across tiles).
@@ -282,6 +295,15 @@ struct VertexShader {
     const TextureImage* texture = nullptr;
     Vector2 scale{1, 1}, offset{0, 0};
     bool operator()(int, int, const float* at, uint8_t* px) const {
+#if defined(__SSE2__)
+        __m128 s = _mm_mul_ps(_mm_setr_ps(color.r, color.g, color.b, color.a), _mm_loadu_ps(at + 2));
+        if (texture)
+            s = _mm_mul_ps(s, texture->Sample4(at[0] * scale.x + offset.x, at[1] * scale.y + offset.y));
+        float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+        if (a <= 0.002f) return false;
+        Rasterizer::Blend4(px, s, a);
+        return a > 0.5f;
+#else
         ShadeOut out{color.r * at[2], color.g * at[3], color.b * at[4], color.a * at[5]};
         if (texture) {
             ShadeOut t;
@@ -294,6 +316,7 @@ struct VertexShader {
         if (out.a <= 0.002f) return false;
         Rasterizer::Blend(px, out);
         return out.a > 0.5f;
+#endif
     }
 };
 
