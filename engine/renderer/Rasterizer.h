@@ -314,6 +314,14 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         }
         float fy = static_cast<float>(cy);
         float fx = xs + 0.5f;
+        if constexpr (NA >= 2 && requires { sh.Span(pixels, 1, 0.f, 0.f, 0.f, 0.f); }) {
+            // A flat-mapped texture with nothing else per pixel: stepped along the row in fixed point.
+            if (!zbuf && !perspective &&
+                sh.Span(pixels + (static_cast<size_t>(row) * static_cast<size_t>(W) + xs) * 4, xe - xs + 1,
+                        (a0[0] + adx[0] * fx + ady[0] * fy) * affineW, (a0[1] + adx[1] * fx + ady[1] * fy) * affineW,
+                        adx[0] * affineW, adx[1] * affineW))
+                continue;
+        }
         float z = z0 + zdx * fx + zdy * fy;
         if constexpr (requires { sh.Fill(pixels, 1); sh.Solid(); }) {
             // A flat colour under the depth test: fill the runs that pass.

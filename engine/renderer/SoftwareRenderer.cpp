@@ -163,6 +163,16 @@ struct SpriteShader {
         return k;
     }
     bool RunSolid() const { return alpha256 > 128; }
+#if defined(__SSE2__)
+    // A row of a plainly mapped texture (no slicing, tiling, fill, mask or mask writing):
+    // u, v at its first pixel and their steps per pixel.
+    bool Span(uint8_t* px, int n, float u, float v, float du, float dv) const {
+        if (!texture || mode != 0 || radial || maskMode || maskOut) return false;
+        return texture->BlendRun(px, n, rx + static_cast<double>(u) * rw, ry + static_cast<double>(v) * rh,
+                                 static_cast<double>(du) * rw, static_cast<double>(dv) * rh,
+                                 _mm_setr_ps(color.r, color.g, color.b, color.a));
+    }
+#endif
     void FillRun(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, alpha256, n); }
 
     [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
