@@ -365,8 +365,15 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
                 // Pixels the shader vouches for, deep inside (one colour) or far outside (nothing).
                 bool fill = false;
                 int run = sh.TakeRun(x, row, xe - x, fill);
-                if (run > 0) {
-                    if (fill && !zbuf) sh.FillRun(pixels + (rowBase + x + 1) * 4, run);
+                if (run > 0 && !zbuf) {
+                    // Nothing per pixel to step through: the next shaded pixel's values from the planes.
+                    if (fill) sh.FillRun(pixels + (rowBase + x + 1) * 4, run);
+                    x += run;
+                    const float nx = static_cast<float>(x + 1) + 0.5f;
+                    z = z0 + zdx * nx + zdy * fy;
+                    iw = w0 + wdx * nx + wdy * fy;
+                    for (int k = 0; k < NA; ++k) aw[k] = a0[k] + adx[k] * nx + ady[k] * fy;
+                } else if (run > 0) {
                     for (int j = 1; j <= run; ++j) {
                         if (fill && zbuf) {
                             float* zp = zbuf + rowBase + x + j;

@@ -679,8 +679,17 @@ struct SoftwareRenderer::Impl {
                     cv[k].a[4] = vc.b;
                     cv[k].a[5] = vc.a;
                 }
-                if (!img && !hasColors) {
-                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{sc});
+                // One colour over the whole face (the common vertex-coloured mesh): an opaque
+                // one draws as a flat fill, which the interpolation would only reproduce.
+                ShadeOut faceColour = sc;
+                bool flat = !img && !hasColors;
+                if (!img && hasColors && mesh->colors[i0] == mesh->colors[i1] && mesh->colors[i0] == mesh->colors[i2]) {
+                    const Color& vc = mesh->colors[i0];
+                    faceColour = {sc.r * vc.r, sc.g * vc.g, sc.b * vc.b, sc.a * vc.a};
+                    flat = faceColour.a >= 0.998f;
+                }
+                if (flat) {
+                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{faceColour});
                 } else {
                     VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset};
                     Draw<6>(v, cv, 3, v.rect, dm, vs);
