@@ -102,7 +102,7 @@ private:
 };
 
 #if defined(__SSE2__)
-inline bool TextureImage::BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const {
+[[gnu::noinline]] inline bool TextureImage::BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const {
     if (width <= 0 || height <= 0 || n <= 0) return false;
     constexpr double kOne = 4294967296.0;  // 32.32 fixed point
     const double lx = x + dx * n, ly = y + dy * n;
