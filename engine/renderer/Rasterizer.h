@@ -74,6 +74,36 @@ public:
         p[2] = static_cast<uint8_t>(s.b * a * 255.f + p[2] * ia + 0.5f);
         p[3] = static_cast<uint8_t>(a * 255.f + p[3] * ia + 0.5f);
     }
+#if defined(__SSE2__)
+    // Blend with the four channels in one register: the same operations per channel as
+    // Blend, so the same bytes. s holds r, g, b, a; a is its alpha.
+    [[gnu::always_inline]] static inline void Blend4(uint8_t* p, __m128 s, float a) {
+        const __m128i zero = _mm_setzero_si128();
+        if (a >= 0.998f) {
+            __m128 v = _mm_min_ps(_mm_max_ps(s, _mm_setzero_ps()), _mm_set1_ps(1.f));
+            __m128i q = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.f)), _mm_set1_ps(0.5f)));
+            q = _mm_packs_epi32(q, zero);
+            uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero))) | 0xFF000000u;
+            std::memcpy(p, &word, 4);
+            return;
+        }
+        if (a <= 0.002f) return;
+        // r * a, g * a, b * a and, for the alpha channel, a itself.
+        __m128 sa = _mm_mul_ps(_mm_shuffle_ps(s, _mm_unpackhi_ps(s, _mm_set1_ps(1.f)), _MM_SHUFFLE(3, 0, 1, 0)),
+                               _mm_set1_ps(a));
+        uint32_t old;
+        std::memcpy(&old, p, 4);
+        __m128i pi = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(old)), zero), zero);
+        __m128 pf = _mm_cvtepi32_ps(pi);
+        __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(sa, _mm_set1_ps(255.f)), _mm_mul_ps(pf, _mm_set1_ps(1.f - a))),
+                              _mm_set1_ps(0.5f));
+        // Keep the low byte of each, as the scalar conversion does.
+        __m128i q = _mm_and_si128(_mm_cvttps_epi32(r), _mm_set1_epi32(0xFF));
+        q = _mm_packs_epi32(q, zero);
+        uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero)));
+        std::memcpy(p, &word, 4);
+    }
+#endif
     // A constant colour at coverage a256 (0..256) over the pixel, in integers.
     [[gnu::always_inline]] static inline void BlendBytes(uint8_t* p, const uint8_t c[4], int a256) {
         if (a256 >= 256) {
@@ -284,6 +314,14 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         }
         float fy = static_cast<float>(cy);
         float fx = xs + 0.5f;
+        if constexpr (NA >= 2 && requires { sh.Span(pixels, 1, 0.f, 0.f, 0.f, 0.f); }) {
+            // A flat-mapped texture with nothing else per pixel: stepped along the row in fixed point.
+            if (!zbuf && !perspective &&
+                sh.Span(pixels + (static_cast<size_t>(row) * static_cast<size_t>(W) + xs) * 4, xe - xs + 1,
+                        (a0[0] + adx[0] * fx + ady[0] * fy) * affineW, (a0[1] + adx[1] * fx + ady[1] * fy) * affineW,
+                        adx[0] * affineW, adx[1] * affineW))
+                continue;
+        }
         float z = z0 + zdx * fx + zdy * fy;
         if constexpr (requires { sh.Fill(pixels, 1); sh.Solid(); }) {
             // A flat colour under the depth test: fill the runs that pass.
@@ -327,8 +365,15 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
                 // Pixels the shader vouches for, deep inside (one colour) or far outside (nothing).
                 bool fill = false;
                 int run = sh.TakeRun(x, row, xe - x, fill);
-                if (run > 0) {
-                    if (fill && !zbuf) sh.FillRun(pixels + (rowBase + x + 1) * 4, run);
+                if (run > 0 && !zbuf) {
+                    // Nothing per pixel to step through: the next shaded pixel's values from the planes.
+                    if (fill) sh.FillRun(pixels + (rowBase + x + 1) * 4, run);
+                    x += run;
+                    const float nx = static_cast<float>(x + 1) + 0.5f;
+                    z = z0 + zdx * nx + zdy * fy;
+                    iw = w0 + wdx * nx + wdy * fy;
+                    for (int k = 0; k < NA; ++k) aw[k] = a0[k] + adx[k] * nx + ady[k] * fy;
+                } else if (run > 0) {
                     for (int j = 1; j <= run; ++j) {
                         if (fill && zbuf) {
                             float* zp = zbuf + rowBase + x + j;

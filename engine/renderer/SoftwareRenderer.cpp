@@ -163,6 +163,16 @@ struct SpriteShader {
         return k;
     }
     bool RunSolid() const { return alpha256 > 128; }
+#if defined(__SSE2__)
+    // A row of a plainly mapped texture (no slicing, tiling, fill, mask or mask writing):
+    // u, v at its first pixel and their steps per pixel.
+    bool Span(uint8_t* px, int n, float u, float v, float du, float dv) const {
+        if (!texture || mode != 0 || radial || maskMode || maskOut) return false;
+        return texture->BlendRun(px, n, rx + static_cast<double>(u) * rw, ry + static_cast<double>(v) * rh,
+                                 static_cast<double>(du) * rw, static_cast<double>(dv) * rh,
+                                 _mm_setr_ps(color.r, color.g, color.b, color.a));
+    }
+#endif
     void FillRun(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, alpha256, n); }
 
     [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
@@ -191,11 +201,24 @@ struct SpriteShader {
                 tx = u * rw;
                 ty = v * rh;
             }
+#if defined(__SSE2__)
+            __m128 s = _mm_mul_ps(texture->Sample4((rx + tx) / texture->width, (ry + ty) / texture->height),
+                                  _mm_setr_ps(color.r, color.g, color.b, color.a));
+            float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+            if (maskOut) {
+                if (a > cutoff) maskOut[static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + x] = 1;
+                return false;
+            }
+            if (a <= 0.002f) return false;
+            Rasterizer::Blend4(px, s, a);
+            return a > 0.5f;
+#else
             texture->Sample((rx + tx) / texture->width, (ry + ty) / texture->height, out);
             out.r *= color.r;
             out.g *= color.g;
             out.b *= color.b;
             out.a *= color.a;
+#endif
         } else {
             // Distances change about one pixel per pixel step, so a pixel deep
             // inside vouches for its next neighbours along the row (not across tiles).
@@ -282,6 +305,15 @@ struct VertexShader {
     const TextureImage* texture = nullptr;
     Vector2 scale{1, 1}, offset{0, 0};
     bool operator()(int, int, const float* at, uint8_t* px) const {
+#if defined(__SSE2__)
+        __m128 s = _mm_mul_ps(_mm_setr_ps(color.r, color.g, color.b, color.a), _mm_loadu_ps(at + 2));
+        if (texture)
+            s = _mm_mul_ps(s, texture->Sample4(at[0] * scale.x + offset.x, at[1] * scale.y + offset.y));
+        float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+        if (a <= 0.002f) return false;
+        Rasterizer::Blend4(px, s, a);
+        return a > 0.5f;
+#else
         ShadeOut out{color.r * at[2], color.g * at[3], color.b * at[4], color.a * at[5]};
         if (texture) {
             ShadeOut t;
@@ -294,6 +326,7 @@ struct VertexShader {
         if (out.a <= 0.002f) return false;
         Rasterizer::Blend(px, out);
         return out.a > 0.5f;
+#endif
     }
 };
 
@@ -336,6 +369,13 @@ struct SoftwareRenderer::Impl {
     // Where opaque meshes wrote depth in this camera's pass: elsewhere the depth
     // test always passes, and skipping it saves a read per pixel.
     PixelRect depthDirty;
+    // Where depth was written since it was last reset: everywhere else it holds 1.
+    PixelRect depthWritten;
+    static PixelRect Union(const PixelRect& a, const PixelRect& b) {
+        if (a.empty()) return b;
+        if (b.empty()) return a;
+        return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    }
     DepthMode TestIfUsed() const { return depthDirty.empty() ? DepthMode::Off : DepthMode::Test; }
     DepthMode DepthFor(DepthMode dm, const RasterVertex* rv, int n) {
         if (dm == DepthMode::Off) return dm;
@@ -346,10 +386,14 @@ struct SoftwareRenderer::Impl {
             y0 = std::min(y0, rv[k].y);
             y1 = std::max(y1, rv[k].y);
         }
-        if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) return dm;  // huge or not finite: keep the test
+        if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) {  // huge or not finite: keep the test
+            if (dm == DepthMode::TestWrite) depthWritten = raster.full();
+            return dm;
+        }
         PixelRect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
                     static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
         if (dm == DepthMode::TestWrite) {
+            depthWritten = Union(depthWritten, r.Intersect(raster.full()));
             depthDirty = depthDirty.empty() ? r
                                             : PixelRect{std::min(depthDirty.x0, r.x0), std::min(depthDirty.y0, r.y0),
                                                         std::max(depthDirty.x1, r.x1), std::max(depthDirty.y1, r.y1)};
@@ -363,6 +407,7 @@ struct SoftwareRenderer::Impl {
     void Resize(int w, int h) {
         fb.Resize(w, h);
         depth.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 1.f);
+        depthWritten = {};
         mask.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 0);
         raster.Bind(&fb, &depth);
     }
@@ -480,9 +525,13 @@ struct SoftwareRenderer::Impl {
                 std::fill(row + r.x0, row + r.x1, word);
             }
         }
-        for (int y = r.y0; y < r.y1; ++y)
-            std::fill(depth.begin() + static_cast<std::ptrdiff_t>(y) * W + r.x0,
-                      depth.begin() + static_cast<std::ptrdiff_t>(y) * W + r.x1, 1.f);
+        // Every camera draws inside its own rectangle, so resetting all depth written so far
+        // is the same as resetting this camera's part, and usually far less.
+        const PixelRect d = depthWritten;
+        for (int y = d.y0; y < d.y1; ++y)
+            std::fill(depth.begin() + static_cast<std::ptrdiff_t>(y) * W + d.x0,
+                      depth.begin() + static_cast<std::ptrdiff_t>(y) * W + d.x1, 1.f);
+        depthWritten = {};
     }
 
     void GatherLights() {
@@ -630,8 +679,17 @@ struct SoftwareRenderer::Impl {
                     cv[k].a[4] = vc.b;
                     cv[k].a[5] = vc.a;
                 }
-                if (!img && !hasColors) {
-                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{sc});
+                // One colour over the whole face (the common vertex-coloured mesh): an opaque
+                // one draws as a flat fill, which the interpolation would only reproduce.
+                ShadeOut faceColour = sc;
+                bool flat = !img && !hasColors;
+                if (!img && hasColors && mesh->colors[i0] == mesh->colors[i1] && mesh->colors[i0] == mesh->colors[i2]) {
+                    const Color& vc = mesh->colors[i0];
+                    faceColour = {sc.r * vc.r, sc.g * vc.g, sc.b * vc.b, sc.a * vc.a};
+                    flat = faceColour.a >= 0.998f;
+                }
+                if (flat) {
+                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{faceColour});
                 } else {
                     VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset};
                     Draw<6>(v, cv, 3, v.rect, dm, vs);
@@ -1197,8 +1255,23 @@ struct SoftwareRenderer::Impl {
 
     void Render() {
         stats = {};
-        fb.Fill({0, 0, 0, 255});
-        if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) return;
+        if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) {
+            fb.Fill({0, 0, 0, 255});
+            return;
+        }
+        // Black under everything, unless the first camera clears the whole frame anyway.
+        {
+            bool covered = false;
+            for (Camera* cam : Camera::allCameras()) {
+                View v = CameraView(cam);
+                PixelRect r = v.rect.Intersect(raster.full());
+                if (r.empty()) continue;
+                const PixelRect f = raster.full();
+                covered = !cam->clearDepthOnly && r.x0 == f.x0 && r.y0 == f.y0 && r.x1 == f.x1 && r.y1 == f.y1;
+                break;
+            }
+            if (!covered) fb.Fill({0, 0, 0, 255});
+        }
         sx = static_cast<float>(fb.width()) / std::max(Screen::width, 1);
         sy = static_cast<float>(fb.height()) / std::max(Screen::height, 1);
         Canvas::ForceUpdateCanvases();

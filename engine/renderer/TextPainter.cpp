@@ -175,13 +175,20 @@ void TextPainter::DrawLines(FrameBuffer& fb, PixelRect clip, const std::vector<C
             if (ca <= 0.002f) continue;
             int x0 = std::max(gx, clip.x0), x1 = std::min(gx + g.width, clip.x1);
             int y0 = std::max(gy, clip.y0), y1 = std::min(gy + g.height, clip.y1);
+#if defined(__SSE2__)
+            const __m128 s = _mm_setr_ps(c.r, c.g, c.b, 0.f);
+#endif
             for (int y = y0; y < y1; ++y) {
                 const uint8_t* src = g.alpha.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.width);
                 uint8_t* dst = pixels + (static_cast<size_t>(y) * static_cast<size_t>(W)) * 4;
                 for (int x = x0; x < x1; ++x) {
                     uint8_t m = src[x - gx];
                     if (!m) continue;
+#if defined(__SSE2__)
+                    Rasterizer::Blend4(dst + static_cast<size_t>(x) * 4, s, ca * (m / 255.f));
+#else
                     Rasterizer::Blend(dst + static_cast<size_t>(x) * 4, {c.r, c.g, c.b, ca * (m / 255.f)});
+#endif
                 }
             }
         }

@@ -2,7 +2,9 @@
 // The renderer's copies of CPU textures, as a GPU would hold them: taken when
 // a texture is first drawn and again after each upload (Texture2D::Apply, then
 // the render phase), so texels written without Apply do not show yet.
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -18,9 +20,70 @@ struct TextureImage {
     bool clamp = false;           // clamp instead of repeat
     std::vector<Color32> texels;  // rows from the bottom
 
-    // u, v over the whole texture (v up).
-    void Sample(float u, float v, ShadeOut& out) const;
+    // u, v over the whole texture (v up). Inline: textured spans call it per pixel.
+    [[gnu::always_inline]] inline void Sample(float u, float v, ShadeOut& out) const;
+
+#if defined(__SSE2__)
+    // Sample with r, g, b, a in one register: the same operations per channel, the same values.
+    [[gnu::always_inline]] inline __m128 Sample4(float u, float v) const;
+    // A run of n samples from texel position (x, y), stepping (dx, dy) texels per sample,
+    // blended over the pixels at p in colour c: what Sample4 at each would give (the position
+    // kept to 1/65536 of a texel), for flat-mapped sprites. False (nothing drawn) when the
+    // positions are too far out for the fixed-point steps.
+    bool BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const;
+#endif
+    // std::floor without the library call (exact; the same result for every finite float).
+    [[gnu::always_inline]] static inline float Floor(float x) {
+        if (!(std::fabs(x) < 8388608.f)) return std::floor(x);  // already whole, or not finite
+        float t = static_cast<float>(static_cast<int>(x));
+        return t > x ? t - 1.f : t;
+    }
+
+private:
+    // Indices a sample can reach lie within one wrap of the texture, so no division.
+    [[gnu::always_inline]] static inline int Wrap(int i, int n, bool clamp) {
+        if (clamp) return i < 0 ? 0 : (i >= n ? n - 1 : i);
+        if (i < 0) return i + n < 0 ? ((i % n) + n) % n : i + n;
+        return i < n ? i : (i - n < n ? i - n : i % n);
+    }
 };
+
+void TextureImage::Sample(float u, float v, ShadeOut& out) const {
+    if (width <= 0 || height <= 0 || !std::isfinite(u) || !std::isfinite(v)) {
+        out = {0, 0, 0, 0};
+        return;
+    }
+    // Keep the coordinates small so int conversion stays in range.
+    if (!clamp) {
+        u -= Floor(u);
+        v -= Floor(v);
+    } else {
+        u = std::fmin(std::fmax(u, 0.f), 1.f);
+        v = std::fmin(std::fmax(v, 0.f), 1.f);
+    }
+    constexpr float k = 1.f / 255.f;
+    if (point) {
+        int x = Wrap(static_cast<int>(Floor(u * width)), width, clamp);
+        int y = Wrap(static_cast<int>(Floor(v * height)), height, clamp);
+        const Color32& t = texels[static_cast<size_t>(y) * static_cast<size_t>(width) + x];
+        out = {t.r * k, t.g * k, t.b * k, t.a * k};
+        return;
+    }
+    float fx = u * width - 0.5f, fy = v * height - 0.5f;
+    float x0f = Floor(fx), y0f = Floor(fy);
+    float tx = fx - x0f, ty = fy - y0f;
+    int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+    int xa = Wrap(x0, width, clamp), xb = Wrap(x0 + 1, width, clamp);
+    int ya = Wrap(y0, height, clamp), yb = Wrap(y0 + 1, height, clamp);
+    const Color32* ra = texels.data() + static_cast<size_t>(ya) * static_cast<size_t>(width);
+    const Color32* rb = texels.data() + static_cast<size_t>(yb) * static_cast<size_t>(width);
+    const Color32 &a = ra[xa], &b = ra[xb], &c = rb[xa], &d = rb[xb];
+    float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+    out.r = (a.r * w00 + b.r * w10 + c.r * w01 + d.r * w11) * k;
+    out.g = (a.g * w00 + b.g * w10 + c.g * w01 + d.g * w11) * k;
+    out.b = (a.b * w00 + b.b * w10 + c.b * w01 + d.b * w11) * k;
+    out.a = (a.a * w00 + b.a * w10 + c.a * w01 + d.a * w11) * k;
+}
 
 class TextureCache {
 public:
@@ -37,5 +100,104 @@ private:
     };
     std::unordered_map<const Texture2D*, Entry> entries_;
 };
+
+#if defined(__SSE2__)
+[[gnu::noinline]] inline bool TextureImage::BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const {
+    if (width <= 0 || height <= 0 || n <= 0) return false;
+    constexpr double kOne = 4294967296.0;  // 32.32 fixed point
+    const double lx = x + dx * n, ly = y + dy * n;
+    const double lim = 1e8;
+    if (!(std::fabs(x) < lim && std::fabs(y) < lim && std::fabs(lx) < lim && std::fabs(ly) < lim)) return false;
+    // Bilinear samples sit half a texel off the corners.
+    const double off = point ? 0.0 : 0.5;
+    int64_t fx = static_cast<int64_t>(std::llround((x - off) * kOne)), fy = static_cast<int64_t>(std::llround((y - off) * kOne));
+    const int64_t sx = static_cast<int64_t>(std::llround(dx * kOne)), sy = static_cast<int64_t>(std::llround(dy * kOne));
+    const int64_t half = point ? 0 : (int64_t{1} << 31);
+    const int64_t spanX = static_cast<int64_t>(width) << 32, spanY = static_cast<int64_t>(height) << 32;
+    // Into the range one sample covers: [-half, size - half) repeating, [-half, size - half] clamped.
+    auto fold = [&](int64_t f, int64_t span) {
+        if (clamp) return f < -half ? -half : (f > span - half ? span - half : f);
+        if (f >= -half && f < span - half) return f;
+        int64_t m = (f + half) % span;
+        if (m < 0) m += span;
+        return m - half;
+    };
+    const __m128 k = _mm_set1_ps(1.f / 255.f);
+    const __m128i zero = _mm_setzero_si128();
+    auto texel = [&](const Color32& t) {
+        uint32_t word;
+        std::memcpy(&word, &t, 4);
+        return _mm_cvtepi32_ps(
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero));
+    };
+    for (int i = 0; i < n; ++i, fx += sx, fy += sy, p += 4) {
+        const int64_t gx = fold(fx, spanX), gy = fold(fy, spanY);
+        int x0 = static_cast<int>(gx >> 32), y0 = static_cast<int>(gy >> 32);
+        __m128 s;
+        if (point) {
+            x0 = x0 < width ? x0 : width - 1;
+            y0 = y0 < height ? y0 : height - 1;
+            s = _mm_mul_ps(texel(texels[static_cast<size_t>(y0) * static_cast<size_t>(width) + x0]), k);
+        } else {
+            int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
+            if (xa < 0) xa = clamp ? 0 : width - 1;
+            if (xb >= width) xb = clamp ? width - 1 : 0;
+            if (ya < 0) ya = clamp ? 0 : height - 1;
+            if (yb >= height) yb = clamp ? height - 1 : 0;
+            const float tx = static_cast<float>(static_cast<uint32_t>(gx >> 16) & 0xFFFF) * (1.f / 65536.f);
+            const float ty = static_cast<float>(static_cast<uint32_t>(gy >> 16) & 0xFFFF) * (1.f / 65536.f);
+            const Color32* ra = texels.data() + static_cast<size_t>(ya) * static_cast<size_t>(width);
+            const Color32* rb = texels.data() + static_cast<size_t>(yb) * static_cast<size_t>(width);
+            float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+            __m128 sum =
+                _mm_add_ps(_mm_mul_ps(texel(ra[xa]), _mm_set1_ps(w00)), _mm_mul_ps(texel(ra[xb]), _mm_set1_ps(w10)));
+            sum = _mm_add_ps(sum, _mm_mul_ps(texel(rb[xa]), _mm_set1_ps(w01)));
+            sum = _mm_add_ps(sum, _mm_mul_ps(texel(rb[xb]), _mm_set1_ps(w11)));
+            s = _mm_mul_ps(sum, k);
+        }
+        s = _mm_mul_ps(s, c);
+        const float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+        if (a > 0.002f) Rasterizer::Blend4(p, s, a);
+    }
+    return true;
+}
+
+__m128 TextureImage::Sample4(float u, float v) const {
+    if (width <= 0 || height <= 0 || !std::isfinite(u) || !std::isfinite(v)) return _mm_setzero_ps();
+    if (!clamp) {
+        u -= Floor(u);
+        v -= Floor(v);
+    } else {
+        u = std::fmin(std::fmax(u, 0.f), 1.f);
+        v = std::fmin(std::fmax(v, 0.f), 1.f);
+    }
+    const __m128 k = _mm_set1_ps(1.f / 255.f);
+    auto texel = [](const Color32& t) {
+        uint32_t word;
+        std::memcpy(&word, &t, 4);
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_cvtepi32_ps(
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero));
+    };
+    if (point) {
+        int x = Wrap(static_cast<int>(Floor(u * width)), width, clamp);
+        int y = Wrap(static_cast<int>(Floor(v * height)), height, clamp);
+        return _mm_mul_ps(texel(texels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]), k);
+    }
+    float fx = u * width - 0.5f, fy = v * height - 0.5f;
+    float x0f = Floor(fx), y0f = Floor(fy);
+    float tx = fx - x0f, ty = fy - y0f;
+    int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+    int xa = Wrap(x0, width, clamp), xb = Wrap(x0 + 1, width, clamp);
+    int ya = Wrap(y0, height, clamp), yb = Wrap(y0 + 1, height, clamp);
+    const Color32* ra = texels.data() + static_cast<size_t>(ya) * static_cast<size_t>(width);
+    const Color32* rb = texels.data() + static_cast<size_t>(yb) * static_cast<size_t>(width);
+    float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+    __m128 sum = _mm_add_ps(_mm_mul_ps(texel(ra[xa]), _mm_set1_ps(w00)), _mm_mul_ps(texel(ra[xb]), _mm_set1_ps(w10)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(texel(rb[xa]), _mm_set1_ps(w01)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(texel(rb[xb]), _mm_set1_ps(w11)));
+    return _mm_mul_ps(sum, k);
+}
+#endif
 
 }  // namespace engine

@@ -26,6 +26,17 @@ void GridLayoutGroup::GridShape(int n, int& columns, int& rows) const {
     rows = std::max(rows, 0);
 }
 
+void GridLayoutGroup::AppendSettings(std::vector<uint32_t>& out) const {
+    Append(out, cellSize.x);
+    Append(out, cellSize.y);
+    Append(out, spacing.x);
+    Append(out, spacing.y);
+    out.push_back(static_cast<uint32_t>(startCorner));
+    out.push_back(static_cast<uint32_t>(startAxis));
+    out.push_back(static_cast<uint32_t>(constraint));
+    out.push_back(static_cast<uint32_t>(constraintCount));
+}
+
 void GridLayoutGroup::SetLayout() {
     auto children = RectChildren();
     int n = static_cast<int>(children.size());

@@ -25,6 +25,9 @@ class GridLayoutGroup : public LayoutGroup {
 
     // Columns and rows for n children in the current width.
     void GridShape(int n, int& columns, int& rows) const;
+
+  protected:
+    void AppendSettings(std::vector<uint32_t>& out) const override;
 };
 
 }  // namespace engine

@@ -92,6 +92,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis,
     }
 }
 
+void HorizontalOrVerticalLayoutGroup::AppendSettings(std::vector<uint32_t>& out) const {
+    Append(out, spacing);
+    out.push_back((childForceExpandWidth ? 1u : 0u) | (childForceExpandHeight ? 2u : 0u) |
+                  (childControlWidth ? 4u : 0u) | (childControlHeight ? 8u : 0u) | (reverseArrangement ? 16u : 0u) |
+                  (vertical_ ? 32u : 0u));
+}
+
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
     auto children = RectChildren();
     if (reverseArrangement) std::reverse(children.begin(), children.end());

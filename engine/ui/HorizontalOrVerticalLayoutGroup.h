@@ -23,6 +23,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
   protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+    void AppendSettings(std::vector<uint32_t>& out) const override;
 
   private:
     struct Totals {

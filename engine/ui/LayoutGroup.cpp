@@ -1,7 +1,10 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -26,6 +29,45 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
         out.push_back(rt);
     }
     return out;
+}
+
+void LayoutGroup::Append(std::vector<uint32_t>& out, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    out.push_back(bits);
+}
+
+void LayoutGroup::Inputs(std::vector<uint32_t>& out) const {
+    out.clear();
+    AppendSettings(out);
+    Append(out, padding.left);
+    Append(out, padding.right);
+    Append(out, padding.top);
+    Append(out, padding.bottom);
+    out.push_back(static_cast<uint32_t>(childAlignment));
+    RectTransform* self = rectTransform();
+    if (!self) return;
+    Rect r = self->rect();
+    Append(out, r.width);
+    Append(out, r.height);
+    for (RectTransform* ch : RectChildren()) {
+        uintptr_t id = reinterpret_cast<uintptr_t>(ch);
+        out.push_back(static_cast<uint32_t>(id));
+        out.push_back(static_cast<uint32_t>(static_cast<uint64_t>(id) >> 32));
+        const Vector2 values[] = {ch->anchorMin(), ch->anchorMax(), ch->pivot(), ch->sizeDelta()};
+        for (const Vector2& v : values) {
+            Append(out, v.x);
+            Append(out, v.y);
+        }
+        const Vector3& at = ch->transform()->localPosition;
+        Append(out, at.x);
+        Append(out, at.y);
+        for (int axis = 0; axis < 2; ++axis) {
+            Append(out, LayoutUtility::GetMinSize(ch, axis));
+            Append(out, LayoutUtility::GetPreferredSize(ch, axis));
+            Append(out, LayoutUtility::GetFlexibleSize(ch, axis));
+        }
+    }
 }
 
 float LayoutGroup::GetStartOffset(int axis, float required) const {

@@ -2,8 +2,10 @@
 // Base of layout groups: they place their active RectTransform children (not
 // those with LayoutElement.ignoreLayout) inside their own rectangle minus
 // padding. Children are anchored to the parent's top-left corner as they are placed.
-// Layouts are rebuilt every frame before pointer events and before drawing,
-// or at once with LayoutRebuilder::ForceRebuildLayoutImmediate.
+// Layouts are looked at every frame before pointer events and before drawing,
+// and placed again when anything they read changed (LayoutRebuilder), or at
+// once with LayoutRebuilder::ForceRebuildLayoutImmediate.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -35,9 +37,20 @@ class LayoutGroup : public Component {
     void Awake() override;
 
   protected:
+    // The group's own settings, for telling when a placement would come out different.
+    virtual void AppendSettings(std::vector<uint32_t>& out) const { (void)out; }
+    static void Append(std::vector<uint32_t>& out, float v);
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos);
+
+  private:
+    friend class LayoutRebuilder;
+    // Everything a placement reads (settings, own size, each child's sizes and current
+    // placement), as bits: equal inputs place the children exactly where they are.
+    void Inputs(std::vector<uint32_t>& out) const;
+    std::vector<uint32_t> placedFrom_;
+    bool placed_ = false;
 };
 
 }  // namespace engine

@@ -18,21 +18,30 @@ int Depth(const GameObject* g) {
 }
 }  // namespace
 
-void LayoutRebuilder::Rebuild(std::vector<GameObject*> objects) {
+void LayoutRebuilder::Rebuild(std::vector<GameObject*> objects, bool onlyChanged) {
     // Registration order among objects at the same depth, so rebuilds are repeatable.
     std::unordered_set<GameObject*> seen;
     std::vector<std::pair<int, GameObject*>> order;
     for (GameObject* g : objects)
         if (g && g->IsAlive() && g->activeInHierarchy() && seen.insert(g).second)
             order.push_back({Depth(g), g});
+    std::vector<uint32_t> inputs;
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, g] : order) {
         if (!g->IsAlive()) continue;
         for (auto* f : g->GetComponents<ContentSizeFitter>())
             if (f->enabled()) f->Fit();
-        for (auto* l : g->GetComponents<LayoutGroup>())
-            if (l->enabled()) l->SetLayout();
+        for (auto* l : g->GetComponents<LayoutGroup>()) {
+            if (!l->enabled()) continue;
+            if (onlyChanged && l->placed_) {
+                l->Inputs(inputs);
+                if (inputs == l->placedFrom_) continue;
+            }
+            l->SetLayout();
+            l->Inputs(l->placedFrom_);
+            l->placed_ = true;
+        }
     }
 }
 

@@ -48,7 +48,7 @@ void UISystem::UpdateCanvases() {
     std::vector<GameObject*> objects;
     for (auto& l : layouts_)
         if (l && l->isActiveAndEnabled()) objects.push_back(l->gameObject());
-    LayoutRebuilder::Rebuild(objects);
+    LayoutRebuilder::Rebuild(objects, true);
 }
 
 namespace {

@@ -2,8 +2,11 @@
 // collider shapes) must follow every change made between those reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -13,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
@@ -234,6 +238,106 @@ TEST_F(CacheStaleness, RectanglesFollowTheirParentsAndLayouts) {
         k.change(*this, parent, other, child);
         EXPECT_NEAR(child->rect().width, k.childSize.x, 1e-3f);
         EXPECT_NEAR(child->rect().height, k.childSize.y, 1e-3f);
+        for (GameObject* g : scene().RootObjects()) Destroy(g);
+        StepFrames(1);
+    }
+}
+
+// A layout left alone while nothing it reads changed must still follow every change.
+TEST_F(CacheStaleness, LayoutsFollowWhatTheyPlace) {
+    struct Rig {
+        RectTransform* row;
+        HorizontalLayoutGroup* layout;
+        std::vector<RectTransform*> kids;  // three 100 x 50 children
+    };
+    // Adds a child to the row during its first Update, after the frame's pointer pass.
+    struct AddsChildInUpdate : Component {
+        RectTransform* row = nullptr;
+        void Update() override {
+            if (!row) return;
+            RectTransform::Create("late", row)->SetSizeDelta({40, 50});
+            row = nullptr;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CacheStaleness&, Rig&)> change;
+        // Left edges of the children in the row (NAN: not checked), then of any added later.
+        std::vector<float> lefts;
+    };
+    const Case cases[] = {
+        {"unchanged", [](CacheStaleness& t, Rig&) { t.Frames(1); }, {0, 100, 200}},
+        {"first child widened by a tween",
+         [](CacheStaleness& t, Rig& r) {
+             Tween::SizeDelta(r.kids[0], {160, 50}, 0.1f);
+             t.Seconds(0.2);
+         },
+         {0, 160, 260}},
+        {"padding changed",
+         [](CacheStaleness& t, Rig& r) {
+             r.layout->padding.left = 30;
+             t.Frames(1);
+         },
+         {30, 130, 230}},
+        {"spacing changed",
+         [](CacheStaleness& t, Rig& r) {
+             r.layout->spacing = 10;
+             t.Frames(1);
+         },
+         {0, 110, 220}},
+        {"middle child hidden",
+         [](CacheStaleness& t, Rig& r) {
+             r.kids[1]->gameObject()->SetActive(false);
+             t.Frames(1);
+         },
+         {0, NAN, 100}},
+        {"child moved by hand is put back",
+         [](CacheStaleness& t, Rig& r) {
+             r.kids[0]->transform()->localPosition.x += 55;
+             t.Frames(1);
+         },
+         {0, 100, 200}},
+        {"child controlled by its layout element",
+         [](CacheStaleness& t, Rig& r) {
+             r.layout->childControlWidth = true;
+             for (RectTransform* k : r.kids) k->gameObject()->AddComponent<LayoutElement>()->preferredWidth = 100;
+             t.Frames(1);
+             r.kids[0]->gameObject()->GetComponent<LayoutElement>()->preferredWidth = 70;
+             t.Frames(1);
+         },
+         {0, 70, 170}},
+        {"child added during a frame",
+         [](CacheStaleness& t, Rig& r) {
+             GameObject::Create("adder")->AddComponent<AddsChildInUpdate>()->row = r.row;
+             t.Frames(1);
+         },
+         {0, 100, 200, 300}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r;
+        r.row = RectTransform::Create("row");
+        r.row->SetSizeDelta({600, 100});
+        r.layout = r.row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+        r.layout->childControlWidth = r.layout->childControlHeight = false;
+        r.layout->childForceExpandWidth = r.layout->childForceExpandHeight = false;
+        for (int i = 0; i < 3; ++i) {
+            r.kids.push_back(RectTransform::Create("kid" + std::to_string(i), r.row));
+            r.kids.back()->SetSizeDelta({100, 50});
+        }
+        Frames(2);  // placed, then left alone
+        k.change(*this, r);
+        std::vector<RectTransform*> all = r.kids;
+        for (Transform* ch : r.row->transform()->children())
+            if (auto* rt = ch->gameObject()->GetComponent<RectTransform>();
+                rt && std::find(all.begin(), all.end(), rt) == all.end())
+                all.push_back(rt);
+        ASSERT_EQ(all.size(), k.lefts.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (std::isnan(k.lefts[i])) continue;
+            float left = all[i]->transform()->localPosition.x + all[i]->rect().x - r.row->rect().x;
+            EXPECT_NEAR(left, k.lefts[i], 1e-3f) << "child " << i;
+        }
         for (GameObject* g : scene().RootObjects()) Destroy(g);
         StepFrames(1);
     }
