@@ -51,6 +51,7 @@
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/Slime/Scene.h"
 #include "game/toys/DamBoc/Scene.h"
+#include "game/toys/Thach/Scene.h"
 
 namespace game {
 
@@ -131,6 +132,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("SLIME", "Slime", &BuildSlime);
     Register("DAMBOC", "DamBoc", &BuildDamBoc);
+    Register("THACH", "Thach", &BuildThach);
 }
 
 void ToyRegistry::Clear() {
