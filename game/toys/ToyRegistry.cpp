@@ -52,6 +52,7 @@
 #include "game/toys/Slime/Scene.h"
 #include "game/toys/DamBoc/Scene.h"
 #include "game/toys/Thach/Scene.h"
+#include "game/toys/BongChun/Scene.h"
 
 namespace game {
 
@@ -133,6 +134,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("SLIME", "Slime", &BuildSlime);
     Register("DAMBOC", "DamBoc", &BuildDamBoc);
     Register("THACH", "Thach", &BuildThach);
+    Register("BONGCHUN", "BongChun", &BuildBongChun);
 }
 
 void ToyRegistry::Clear() {
