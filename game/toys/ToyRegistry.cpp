@@ -59,6 +59,8 @@
 #include "game/toys/TenLua/Scene.h"
 #include "game/toys/Slime/Scene.h"
 #include "game/toys/DamBoc/Scene.h"
+#include "game/toys/Thach/Scene.h"
+#include "game/toys/BongChun/Scene.h"
 #include "game/toys/Fidgetcube/Scene.h"
 #include "game/toys/XEBUPBE/Scene.h"
 #include "game/toys/CatSoap/Scene.h"
@@ -152,6 +154,8 @@ void ToyRegistry::RegisterCatalogue() {
     Register("TENLUA", "TenLua", &BuildTenLua);
     Register("SLIME", "Slime", &BuildSlime);
     Register("DAMBOC", "DamBoc", &BuildDamBoc);
+    Register("THACH", "Thach", &BuildThach);
+    Register("BONGCHUN", "BongChun", &BuildBongChun);
     Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
     Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
     Register("CATSOAP", "CatSoap", &BuildCatSoap);

@@ -70,6 +70,28 @@ TEST(SlimeVertexStep, MatchesTheWorkedExamples) {
     }
 }
 
+// A push sends each vertex straight away from the point with force / (2 + d^2) x dt; the
+// vertex at the point itself gets nothing.
+TEST(SlimeVertexStep, PushesFallOffWithDistance) {
+    struct Case {
+        Vector3 vertex;
+        Vector3 wantVelocity;
+    };
+    const float dt = 0.02f;
+    const Case cases[] = {{{1, 0, 0}, {10.f / 3 * dt, 0, 0}},
+                          {{0, -2, 0}, {0, -10.f / 6 * dt, 0}},
+                          {{0, 0, 3}, {0, 0, 10.f / 11 * dt}},
+                          {{0, 0, 0}, kZero3},
+                          {{0.000001f, 0, 0}, kZero3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vertex.x << " " << c.vertex.y << " " << c.vertex.z);
+        OneVertex v(c.vertex);
+        v.d.springs.originalVertices[0] = c.vertex;
+        v.d.springs.Push(kZero3, 10, v.d.uniformScale, dt, MeshDeformer::kFalloffBase);
+        EXPECT_NEAR(Distance(v.velocity(), c.wantVelocity), 0, 1e-6f);
+    }
+}
+
 TEST(SlimeVertexStep, LongFramesStayBounded) {
     OneVertex v({1, 0, 0}, {0, 20, 0});
     for (int i = 0; i < 200; ++i) v.d.StepVertices(i % 2 ? 0.333f : 0.19f);
