@@ -52,6 +52,7 @@
 #include "game/toys/AoGiac/Scene.h"
 #include "game/toys/Bombong/Scene.h"
 #include "game/toys/TenLua/Scene.h"
+#include "game/toys/Virrus/Scene.h"
 
 namespace game {
 
@@ -133,6 +134,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("AOGIAC", "AoGiac", &BuildAoGiac);
     Register("BOMBONG", "Bombong", &BuildBombong);
     Register("TENLUA", "TenLua", &BuildTenLua);
+    Register("VIRRUS", "Virrus", &BuildVirrus);
 }
 
 void ToyRegistry::Clear() {
