@@ -53,6 +53,7 @@
 #include "game/toys/Bombong/Scene.h"
 #include "game/toys/TenLua/Scene.h"
 #include "game/toys/Virrus/Scene.h"
+#include "game/toys/BeCa/Scene.h"
 
 namespace game {
 
@@ -135,6 +136,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("BOMBONG", "Bombong", &BuildBombong);
     Register("TENLUA", "TenLua", &BuildTenLua);
     Register("VIRRUS", "Virrus", &BuildVirrus);
+    Register("BECA", "BeCa", &BuildBeCa);
 }
 
 void ToyRegistry::Clear() {
