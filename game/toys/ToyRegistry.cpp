@@ -57,6 +57,8 @@
 #include "game/toys/AoGiac/Scene.h"
 #include "game/toys/Bombong/Scene.h"
 #include "game/toys/TenLua/Scene.h"
+#include "game/toys/Virrus/Scene.h"
+#include "game/toys/BeCa/Scene.h"
 #include "game/toys/Slime/Scene.h"
 #include "game/toys/DamBoc/Scene.h"
 #include "game/toys/Thach/Scene.h"
@@ -152,6 +154,8 @@ void ToyRegistry::RegisterCatalogue() {
     Register("AOGIAC", "AoGiac", &BuildAoGiac);
     Register("BOMBONG", "Bombong", &BuildBombong);
     Register("TENLUA", "TenLua", &BuildTenLua);
+    Register("VIRRUS", "Virrus", &BuildVirrus);
+    Register("BECA", "BeCa", &BuildBeCa);
     Register("SLIME", "Slime", &BuildSlime);
     Register("DAMBOC", "DamBoc", &BuildDamBoc);
     Register("THACH", "Thach", &BuildThach);
