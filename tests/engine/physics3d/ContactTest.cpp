@@ -112,6 +112,28 @@ TEST_F(Contacts3D, KinematicMoversRaiseTriggersOnStaticAndKinematicZones) {
     EXPECT_EQ(ridingLog->log, (std::vector<std::string>{"TriggerEnter:Knife", "TriggerExit:Knife"}));
 }
 
+TEST_F(Contacts3D, AKinematicMoverThatRestedStillRaisesTriggers) {
+    // A press head: down through a zone and back, a long rest (Bullet puts it to sleep), then down again.
+    auto* zone = Zone("Zone", {0, 0, 0}, {2, 1, 2});
+    auto* zoneLog = zone->AddComponent<Recorder>();
+    auto* head = Box("head", {0, 2, 0}, {1, 0.2f, 1});
+    head->tag = "Wall";
+    head->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            head->transform()->localPosition.y -= 0.05f;
+            FixedSteps(1);
+        }
+        for (int i = 0; i < 40; ++i) {
+            head->transform()->localPosition.y += 0.05f;
+            FixedSteps(1);
+        }
+        FixedSteps(300);
+    }
+    EXPECT_EQ(zoneLog->log, (std::vector<std::string>{"TriggerEnter:Wall", "TriggerExit:Wall", "TriggerEnter:Wall",
+                                                      "TriggerExit:Wall"}));
+}
+
 TEST_F(Contacts3D, TriggerPassingAStaticColliderReportsIt) {
     // A falling trigger (a stone sinking through water) meets a static wall.
     Box("wall", {0, 0, 0}, {4, 0.5f, 4})->tag = "Wall";
