@@ -49,6 +49,7 @@
 #include "game/toys/DapDa/Scene.h"
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
+#include "game/toys/MayEp/Scene.h"
 
 namespace game {
 
@@ -127,6 +128,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAPDA", "DapDa", &BuildDapDa);
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
+    Register("MAYEP", "MayEp", &BuildMayEp);
 }
 
 void ToyRegistry::Clear() {
