@@ -50,6 +50,7 @@
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/MayEp/Scene.h"
+#include "game/toys/NghienMay/Scene.h"
 
 namespace game {
 
@@ -129,6 +130,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("MAYEP", "MayEp", &BuildMayEp);
+    Register("NGHIENMAY", "NghienMay", &BuildNghienMay);
 }
 
 void ToyRegistry::Clear() {
