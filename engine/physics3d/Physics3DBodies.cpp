@@ -301,7 +301,8 @@ void Physics3DWorld::Impl::SyncBodyPose(BodyRec& b) {
     // A kinematic body keeps its last pose as the interpolation pose: Bullet derives
     // its velocity from the two, so it pushes what it moves into.
     if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
-    b.body->activate();
+    // Bullet wakes a sleeping kinematic body only when forced; asleep it meets nothing.
+    b.body->activate(b.kinematic);
     if (b.inWorld) world.updateSingleAabb(b.body.get());
     b.lastPos = p;
     b.lastRot = q;

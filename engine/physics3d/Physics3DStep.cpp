@@ -106,6 +106,17 @@ ColliderRec* Physics3DWorld::Impl::ColliderOf(const Proxy* p, int index) const {
     return b->shaped[0];
 }
 
+namespace {
+
+bool AabbsOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const btBroadphaseProxy* pa = a.getBroadphaseHandle();
+    const btBroadphaseProxy* pb = b.getBroadphaseHandle();
+    if (!pa || !pb) return true;
+    return TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
+}
+
+}  // namespace
+
 void Physics3DWorld::Impl::GatherContacts() {
     touches.clear();
     contactPool.clear();
@@ -118,6 +129,9 @@ void Physics3DWorld::Impl::GatherContacts() {
         const Proxy* pb = ProxyOf(m->getBody1());
         if (!pa || !pb) continue;
         bool trigger = pa->trigger || pb->trigger;
+        // Bullet can leave a trigger pair's old points behind once the two have parted
+        // (a sleeping side is never refreshed): parted boxes are not inside each other.
+        if (trigger && !AabbsOverlap(*m->getBody0(), *m->getBody1())) continue;
         for (int k = 0; k < nc; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             // Speculative contacts of fast bodies count once the solver used them.

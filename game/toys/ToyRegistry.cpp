@@ -51,6 +51,8 @@
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/Slicing/Scene.h"
 #include "game/toys/SinhTo/Scene.h"
+#include "game/toys/MayEp/Scene.h"
+#include "game/toys/NghienMay/Scene.h"
 #include "game/toys/CaoThe/Scene.h"
 #include "game/toys/Tachkeo/Scene.h"
 #include "game/toys/Crayon/Scene.h"
@@ -148,6 +150,8 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("SLICING", "Slicing", &BuildSlicing);
     Register("SINHTO", "SinhTo", &BuildSinhTo);
+    Register("MAYEP", "MayEp", &BuildMayEp);
+    Register("NGHIENMAY", "NghienMay", &BuildNghienMay);
     Register("CAOTHE", "CaoThe", &BuildCaoThe);
     Register("TACHKEO", "Tachkeo", &BuildTachkeo);
     Register("CRAYON", "Crayon", &BuildCrayon);

@@ -170,7 +170,9 @@ void PartMesh::MakePieceObject(const MeshDestroy& original, Transform* pos, floa
     collider->convex = true;
     if (const auto* sourceCollider = source->GetComponent<Collider>()) collider->material = sourceCollider->material;
     collider->SetMesh(*mesh);
-    piece->AddComponent<Rigidbody>()->mass = mass;
+    auto* body = piece->AddComponent<Rigidbody>();
+    body->mass = mass;
+    body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;  // small pieces fly fast
 
     auto* destroy = piece->AddComponent<MeshDestroy>();
     destroy->posSet = pos;

@@ -112,6 +112,30 @@ TEST_F(Contacts3D, KinematicMoversRaiseTriggersOnStaticAndKinematicZones) {
     EXPECT_EQ(ridingLog->log, (std::vector<std::string>{"TriggerEnter:Knife", "TriggerExit:Knife"}));
 }
 
+TEST_F(Contacts3D, AKinematicMoverThatRestedStillRaisesTriggers) {
+    // A press head wider than its zone: down through it, a rest (Bullet puts it to sleep),
+    // back up out of it and another rest, twice.
+    auto* zone = Zone("Zone", {0, 0.8f, 0}, {2.4f, 1.6f, 1.6f});
+    auto* zoneLog = zone->AddComponent<Recorder>();
+    auto* head = Box("head", {0, 2.15f, 0}, {2.6f, 0.5f, 1.8f});
+    head->tag = "Wall";
+    head->AddComponent<Rigidbody>()->isKinematic = true;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 145; ++i) {
+            head->transform()->localPosition.y -= 0.01f;
+            FixedSteps(1);
+        }
+        FixedSteps(150);
+        for (int i = 0; i < 145; ++i) {
+            head->transform()->localPosition.y += 0.01f;
+            FixedSteps(1);
+        }
+        FixedSteps(150);
+    }
+    EXPECT_EQ(zoneLog->log, (std::vector<std::string>{"TriggerEnter:Wall", "TriggerExit:Wall", "TriggerEnter:Wall",
+                                                      "TriggerExit:Wall"}));
+}
+
 TEST_F(Contacts3D, TriggerPassingAStaticColliderReportsIt) {
     // A falling trigger (a stone sinking through water) meets a static wall.
     Box("wall", {0, 0, 0}, {4, 0.5f, 4})->tag = "Wall";
