@@ -52,6 +52,7 @@
 #include "game/toys/CaoThe/Scene.h"
 #include "game/toys/Tachkeo/Scene.h"
 #include "game/toys/Crayon/Scene.h"
+#include "game/toys/LauTranh/Scene.h"
 
 namespace game {
 
@@ -133,6 +134,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CAOTHE", "CaoThe", &BuildCaoThe);
     Register("TACHKEO", "Tachkeo", &BuildTachkeo);
     Register("CRAYON", "Crayon", &BuildCrayon);
+    Register("LAUTRANH", "LauTranh", &BuildLauTranh);
 }
 
 void ToyRegistry::Clear() {
