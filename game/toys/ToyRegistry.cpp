@@ -53,6 +53,15 @@
 #include "game/toys/Tachkeo/Scene.h"
 #include "game/toys/Crayon/Scene.h"
 #include "game/toys/LauTranh/Scene.h"
+#include "game/toys/AoGiac/Scene.h"
+#include "game/toys/Bombong/Scene.h"
+#include "game/toys/TenLua/Scene.h"
+#include "game/toys/Slime/Scene.h"
+#include "game/toys/DamBoc/Scene.h"
+#include "game/toys/Fidgetcube/Scene.h"
+#include "game/toys/XEBUPBE/Scene.h"
+#include "game/toys/ROULETTE/Scene.h"
+#include "game/toys/votdien/Scene.h"
 
 namespace game {
 
@@ -135,6 +144,15 @@ void ToyRegistry::RegisterCatalogue() {
     Register("TACHKEO", "Tachkeo", &BuildTachkeo);
     Register("CRAYON", "Crayon", &BuildCrayon);
     Register("LAUTRANH", "LauTranh", &BuildLauTranh);
+    Register("AOGIAC", "AoGiac", &BuildAoGiac);
+    Register("BOMBONG", "Bombong", &BuildBombong);
+    Register("TENLUA", "TenLua", &BuildTenLua);
+    Register("SLIME", "Slime", &BuildSlime);
+    Register("DAMBOC", "DamBoc", &BuildDamBoc);
+    Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
+    Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
+    Register("ROULETTE", "ROULETTE", &BuildROULETTE);
+    Register("VOTDIEN", "votdien", &Buildvotdien);
 }
 
 void ToyRegistry::Clear() {
