@@ -121,7 +121,9 @@ void PictureBrush::Paint(int x, int y) {
     // Below the sheet the block would reach outside it.
     if (y < 0) return;
 
-    const std::shared_ptr<Texture2D>& stamp = gomma ? pennelloCancellino : gommaAppannato ? pennelloAppannato : pennelloGesso;
+    const std::shared_ptr<Texture2D>& stamp = gomma            ? pennelloCancellino
+                                              : gommaAppannato ? pennelloAppannato
+                                                               : pennelloGesso;
     const std::vector<Color>& texels = gomma ? cancellino : gommaAppannato ? appanno : gesso;
     if (!stamp || texels.size() < static_cast<size_t>(stamp->width()) * stamp->height()) return;
     bgChange->SetPixels(x, y, stamp->width(), stamp->height(), texels);

@@ -37,7 +37,8 @@ constexpr int kSheetY = 384;
 constexpr Vector3 kSheetSize{4.8f, 7.2f, 1};
 const Color kFog{0.86f, 0.89f, 0.93f, 0.94f};
 
-std::shared_ptr<Texture2D> Picture(const std::string& name, int w, int h, const std::function<Color(float u, float v)>& at) {
+std::shared_ptr<Texture2D> Picture(const std::string& name, int w, int h,
+                                   const std::function<Color(float u, float v)>& at) {
     auto t = Texture2D::Create(w, h);
     t->name = name;
     t->wrapMode = TextureWrapMode::Clamp;
@@ -69,18 +70,21 @@ std::vector<std::shared_ptr<Texture2D>> Pictures() {
                     if (sun < 0.22f) return Color{1, 0.85f, 0.2f, 1};
                     return Mix({1, 0.45f, 0.1f, 1}, {0.4f, 0.15f, 0.55f, 1}, v);
                 }),
-        Picture("Sea", 96, 144,
-                [](float u, float v) {
-                    if (v > 0.35f && v < 0.7f && u > 0.35f && u < 0.65f && (v - 0.35f) < (0.65f - u) * 1.2f)
-                        return Color{0.95f, 0.2f, 0.25f, 1};
-                    if (v < 0.35f) return std::sin(u * 40 + v * 90) > 0.6f ? Color{0.9f, 0.95f, 1, 1} : Color{0.1f, 0.35f, 0.75f, 1};
-                    return Mix({0.55f, 0.8f, 1, 1}, {0.2f, 0.5f, 0.95f, 1}, v);
-                }),
+        Picture(
+            "Sea", 96, 144,
+            [](float u, float v) {
+                if (v > 0.35f && v < 0.7f && u > 0.35f && u < 0.65f && (v - 0.35f) < (0.65f - u) * 1.2f)
+                    return Color{0.95f, 0.2f, 0.25f, 1};
+                if (v < 0.35f)
+                    return std::sin(u * 40 + v * 90) > 0.6f ? Color{0.9f, 0.95f, 1, 1} : Color{0.1f, 0.35f, 0.75f, 1};
+                return Mix({0.55f, 0.8f, 1, 1}, {0.2f, 0.5f, 0.95f, 1}, v);
+            }),
         Picture("Garden", 96, 144,
                 [](float u, float v) {
                     const int cx = static_cast<int>(u * 6), cy = static_cast<int>(v * 9);
                     const float fu = u * 6 - static_cast<float>(cx) - 0.5f, fv = v * 9 - static_cast<float>(cy) - 0.5f;
-                    if (std::hypot(fu, fv) < 0.28f) return (cx + cy) % 2 ? Color{1, 0.4f, 0.7f, 1} : Color{1, 0.95f, 0.3f, 1};
+                    if (std::hypot(fu, fv) < 0.28f)
+                        return (cx + cy) % 2 ? Color{1, 0.4f, 0.7f, 1} : Color{1, 0.95f, 0.3f, 1};
                     return Color{0.2f, 0.6f + 0.1f * static_cast<float>((cx + cy) % 2), 0.25f, 1};
                 }),
     };

@@ -91,7 +91,8 @@ protected:
     // Texels that differ from the colour.
     int Unlike(const Color& c) const {
         int n = 0;
-        for (const Color& t : brush()->bgChange->GetPixels()) n += glm::distance(Vector4(t.r, t.g, t.b, t.a), Vector4(c.r, c.g, c.b, c.a)) > 1e-3f;
+        for (const Color& t : brush()->bgChange->GetPixels())
+            n += glm::distance(Vector4(t.r, t.g, t.b, t.a), Vector4(c.r, c.g, c.b, c.a)) > 1e-3f;
         return n;
     }
     int Ticks() const {
@@ -183,18 +184,33 @@ TEST_F(LauTranhTest, EdgeRejectionsPerStampAndMode) {
     };
     const std::vector<Case> cases = {
         // chalk, 8 x 8
-        {false, false, 8, 100, false},  {false, false, 9, 100, true},    {false, false, 247, 100, true},
-        {false, false, 248, 100, false}, {false, false, 100, 375, true}, {false, false, 100, 376, false},
-        {false, false, 100, 0, true},   {false, false, 100, -1, false},
+        {false, false, 8, 100, false},
+        {false, false, 9, 100, true},
+        {false, false, 247, 100, true},
+        {false, false, 248, 100, false},
+        {false, false, 100, 375, true},
+        {false, false, 100, 376, false},
+        {false, false, 100, 0, true},
+        {false, false, 100, -1, false},
         // eraser, 24 x 24
-        {false, true, 24, 100, false},  {false, true, 25, 100, true},    {false, true, 232, 100, false},
-        {false, true, 100, 359, true},  {false, true, 100, 360, false},  {false, true, 100, -3, false},
+        {false, true, 24, 100, false},
+        {false, true, 25, 100, true},
+        {false, true, 232, 100, false},
+        {false, true, 100, 359, true},
+        {false, true, 100, 360, false},
+        {false, true, 100, -3, false},
         // fog wipe, 20 x 20, under the chalk's limits as well
-        {true, false, 8, 100, false},   {true, false, 9, 100, true},     {true, false, 235, 100, true},
-        {true, false, 236, 100, false}, {true, false, 100, 363, true},   {true, false, 100, 364, false},
+        {true, false, 8, 100, false},
+        {true, false, 9, 100, true},
+        {true, false, 235, 100, true},
+        {true, false, 236, 100, false},
+        {true, false, 100, 363, true},
+        {true, false, 100, 364, false},
         {true, false, 100, -1, false},
         // eraser on the fog, under the wipe's limits as well
-        {true, true, 25, 100, true},    {true, true, 232, 100, false},   {true, true, 100, 360, false},
+        {true, true, 25, 100, true},
+        {true, true, 232, 100, false},
+        {true, true, 100, 360, false},
     };
     for (bool fog : {false, true}) {
         if (fog) {
@@ -205,8 +221,8 @@ TEST_F(LauTranhTest, EdgeRejectionsPerStampAndMode) {
         }
         for (const Case& c : cases) {
             if (c.fog != fog) continue;
-            SCOPED_TRACE(testing::Message() << (fog ? "fog " : "chalk ") << (c.eraser ? "eraser " : "") << c.x << ","
-                                            << c.y);
+            SCOPED_TRACE(testing::Message()
+                         << (fog ? "fog " : "chalk ") << (c.eraser ? "eraser " : "") << c.x << "," << c.y);
             brush()->coloreFoglio = {0.5f, 0, 0.5f, 1};
             brush()->CancellaCanvas();
             if (c.eraser)
