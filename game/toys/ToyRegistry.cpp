@@ -56,6 +56,7 @@
 #include "game/toys/CaoThe/Scene.h"
 #include "game/toys/Tachkeo/Scene.h"
 #include "game/toys/Crayon/Scene.h"
+#include "game/toys/LauTranh/Scene.h"
 #include "game/toys/AoGiac/Scene.h"
 #include "game/toys/Bombong/Scene.h"
 #include "game/toys/TenLua/Scene.h"
@@ -155,6 +156,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CAOTHE", "CaoThe", &BuildCaoThe);
     Register("TACHKEO", "Tachkeo", &BuildTachkeo);
     Register("CRAYON", "Crayon", &BuildCrayon);
+    Register("LAUTRANH", "LauTranh", &BuildLauTranh);
     Register("AOGIAC", "AoGiac", &BuildAoGiac);
     Register("BOMBONG", "Bombong", &BuildBombong);
     Register("TENLUA", "TenLua", &BuildTenLua);

@@ -101,7 +101,8 @@ GameObject* BuildCaoThe() {
     stroke->SetActive(false);
     scratch->mask = stroke;
     for (const char* clip : {"CaoThe_Scratch1", "CaoThe_Scratch2", "CaoThe_Scratch3"})
-        scratch->sound.push_back(AudioClip::Create(clip, 0.25f, 3000 + 400 * static_cast<float>(scratch->sound.size())));
+        scratch->sound.push_back(
+            AudioClip::Create(clip, 0.25f, 3000 + 400 * static_cast<float>(scratch->sound.size())));
 
     // Cards: one shows at a time
     auto* cards = strokes->AddComponent<LuckyScratch>();

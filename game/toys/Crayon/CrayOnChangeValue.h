@@ -10,7 +10,9 @@ namespace game {
 
 class Drawable;
 
-class CrayOnChangeValue : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class CrayOnChangeValue : public engine::Component,
+                          public engine::IPointerDownHandler,
+                          public engine::IPointerUpHandler {
 public:
     engine::Ref<Drawable> drawable;
 

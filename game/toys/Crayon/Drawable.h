@@ -27,7 +27,7 @@ public:
 
     // Class-wide: one set for the toy.
     static inline engine::Color Pen_Colour{1, 0, 0, 1};
-    static inline int Pen_Width = 3;  // half-width: a stamp is 2 x Pen_Width + 1 pixels square
+    static inline int Pen_Width = 3;               // half-width: a stamp is 2 x Pen_Width + 1 pixels square
     static inline engine::Ref<Drawable> drawable;  // the canvas (cleared with it)
 
     engine::Ref<engine::Camera> cam;

@@ -60,7 +60,9 @@ void DrawingSettings::SetTransparency(float amount) {
 
 void DrawingSettings::Enlarge(const Ref<RectTransform>& chosen) {
     for (const Ref<RectTransform>* button : {&redPaint, &greenPaint, &bluePaint, &eraserPaint})
-        if (*button) (*button)->transform()->localScale =button->get() == chosen.get() ? Vector3(scalePaint, scalePaint, 1) : Vector3(1, 1, 1);
+        if (*button)
+            (*button)->transform()->localScale =
+                button->get() == chosen.get() ? Vector3(scalePaint, scalePaint, 1) : Vector3(1, 1, 1);
 }
 
 }  // namespace game

@@ -90,8 +90,8 @@ GameObject* BuildCrayon() {
     texture->filterMode = FilterMode::Point;
     texture->wrapMode = TextureWrapMode::Clamp;
     auto* sprite = canvasObject->AddComponent<SpriteRenderer>();
-    sprite->sprite = Sprite::Create("CrayonCanvas", texture, {0, 0, kCanvasWidth, kCanvasHeight}, {0.5f, 0.5f},
-                                    kPixelsPerUnit);
+    sprite->sprite =
+        Sprite::Create("CrayonCanvas", texture, {0, 0, kCanvasWidth, kCanvasHeight}, {0.5f, 0.5f}, kPixelsPerUnit);
     canvasObject->AddComponent<BoxCollider2D>()->SetSize(
         {kCanvasWidth / kPixelsPerUnit, kCanvasHeight / kPixelsPerUnit});
     auto* canvas = canvasObject->AddComponent<Drawable>();
@@ -124,7 +124,8 @@ GameObject* BuildCrayon() {
     auto* fill = RectTransform::Create("Fill", sliderRect);
     fill->Stretch();
     ui::AddImage(fill, "rounded_sky", false);
-    auto* handle = ui::Box("Handle", sliderRect, {1, 0.5f}, {0, 0}, {80, 20});  // the slider stretches it over its height
+    auto* handle =
+        ui::Box("Handle", sliderRect, {1, 0.5f}, {0, 0}, {80, 20});  // the slider stretches it over its height
     ui::AddImage(handle, "circle_white", false);
     auto* slider = sliderRect->gameObject()->AddComponent<Slider>();
     slider->fillRect = fill;

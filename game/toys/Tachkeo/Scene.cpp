@@ -32,8 +32,8 @@ namespace {
 constexpr int kCellLayer = 24;   // cells pass through each other, so a falling one knocks none loose
 constexpr int kTraceLayer = 25;  // the bits the trace ray looks for
 constexpr float kHalf = 0.85f;   // half the size of a shape
-constexpr float kBitSpacing = 0.2f;
-constexpr float kBitSize = 0.24f;
+constexpr float kBitSpacing = 0.28f;
+constexpr float kBitSize = 0.34f;
 constexpr float kPi = 3.14159265f;
 
 struct CellLook {
@@ -116,7 +116,7 @@ CandyCell* Cell(const std::string& name, Transform* parent, const CellLook& look
         bit->transform()->localPosition = {p.x, p.y, 0};
         bit->AddComponent<BoxCollider>()->size = {kBitSize, kBitSize, 0.1f};
         bit->AddComponent<CandyCollider>()->candyCell = candy;
-        AddPicture(bit, "circle_brown", {0.13f, 0.13f}, 1);
+        AddPicture(bit, "circle_brown", {0.14f, 0.14f}, 1);
         candy->colliders.emplace_back(bit);
     }
     return candy;

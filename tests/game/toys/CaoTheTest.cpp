@@ -68,7 +68,9 @@ protected:
         return shown;
     }
     bool NextShown() const { return scratch()->buttonNext->activeSelf(); }
-    std::vector<LineRenderer*> Strokes() const { return FindObjectsOfType<LineRenderer>(); }  // the template is inactive
+    std::vector<LineRenderer*> Strokes() const {
+        return FindObjectsOfType<LineRenderer>();
+    }  // the template is inactive
     int Ticks() const {
         int n = 0;
         for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)

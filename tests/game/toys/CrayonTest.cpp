@@ -129,8 +129,6 @@ TEST_F(CrayonTest, ColourBetweenStampsOneSquarePerPixelOfDistance) {
     for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{2.5f, 3}, Case{10.7f, 11}}) {
         SCOPED_TRACE(c.d);
         canvas()->ResetCanvas();
-        canvas()->PenBrush({0, 0});  // reads the texels afresh
-        canvas()->ResetCanvas();
         canvas()->cur_colors.assign(Texels().size(), Color32(0, 0, 0, 0));
         canvas()->ColourBetween({50, 60}, {50 + c.d, 60}, 3, {0, 0, 1, 1});
         canvas()->ApplyMarkedPixelChanges();
@@ -149,8 +147,8 @@ TEST_F(CrayonTest, PixelCoordinatesRoundHalvesToEven) {
         float localX;  // world units from the canvas centre
         float pixel;
     };
-    for (const Case& k : {Case{1 / 32.f, 202}, Case{3 / 32.f, 208}, Case{5 / 32.f, 212}, Case{-1 / 32.f, 198},
-                          Case{0.2f, 216}})
+    for (const Case& k :
+         {Case{1 / 32.f, 202}, Case{3 / 32.f, 208}, Case{5 / 32.f, 212}, Case{-1 / 32.f, 198}, Case{0.2f, 216}})
         EXPECT_EQ(canvas()->WorldToPixelCoordinates({c.x + k.localX, c.y}), Vector2(k.pixel, 240)) << k.localX;
 }
 
@@ -239,7 +237,7 @@ TEST_F(CrayonTest, HidingThePressedSliderLetsDrawingGoOn) {
     EXPECT_FALSE(canvas()->isPaint);
     input->Release();
     input->Tap(OnCanvas(50, 50));
-    EXPECT_EQ(canvas()->isPaint, false);
+    EXPECT_EQ(Texel(50, 50), Color32(255, 255, 255, 0));  // the eraser drew
 }
 
 // The eraser writes transparent white, so the paper behind shows; it keeps the brush.

@@ -154,7 +154,8 @@ TEST_F(TachkeoTest, TwoCellsGiveTwoLines) {
     const Vector3 a = Cell(0)->transform()->position(), b = Cell(1)->transform()->position();
     input->Drag({World(a), World(b)}, 0.6);
     ASSERT_EQ(Lines().size(), 2u);
-    LineRenderer* second = Lines()[0]->positionCount() > 0 && Lines()[0]->GetPosition(0).x > 0 ? Lines()[0] : Lines()[1];
+    LineRenderer* second =
+        Lines()[0]->positionCount() > 0 && Lines()[0]->GetPosition(0).x > 0 ? Lines()[0] : Lines()[1];
     EXPECT_NEAR(second->GetPosition(0).x, b.x - 0.97f, 0.15f);
     EXPECT_NEAR(second->GetPosition(0).y, b.y, 0.05f);
     EXPECT_FALSE(ctrl()->isMove);  // the lifted finger left the cell
