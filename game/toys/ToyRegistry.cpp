@@ -51,6 +51,7 @@
 #include "game/toys/ChatCu/Scene.h"
 #include "game/toys/ROULETTE/Scene.h"
 #include "game/toys/votdien/Scene.h"
+#include "game/toys/BobaTea/Scene.h"
 
 namespace game {
 
@@ -131,6 +132,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CHATCU", "ChatCu", &BuildChatCu);
     Register("ROULETTE", "ROULETTE", &BuildROULETTE);
     Register("VOTDIEN", "votdien", &Buildvotdien);
+    Register("BOBATEA", "BobaTea", &BuildBobaTea);
 }
 
 void ToyRegistry::Clear() {
