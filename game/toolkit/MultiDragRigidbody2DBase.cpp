@@ -26,12 +26,6 @@ void MultiDragRigidbody2DBase::Start() {
     drags_.assign(springJoints.size(), {});
 }
 
-bool MultiDragRigidbody2DBase::FingerDown(int fingerId) {
-    for (const Touch& t : Input::touches())
-        if (t.fingerId == fingerId) return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
-    return false;
-}
-
 void MultiDragRigidbody2DBase::Update() {
     if (Input::touchCount() == 0) return;
     if (!GrabsWhilePaused() && ShellCalls::IsGamePause()) return;
@@ -65,12 +59,7 @@ void MultiDragRigidbody2DBase::Grab(int fingerId, Rigidbody2D* body, const Vecto
     joint->SetFrequency(frequency);
     joint->SetEnabled(true);
 
-    // Remember the damping only at the first hold: a second finger would see the held values.
-    auto hold = std::find_if(holds_.begin(), holds_.end(), [body](const Hold& h) { return h.body.get() == body; });
-    if (hold == holds_.end()) hold = holds_.insert(holds_.end(), {body, body->drag(), body->angularDrag(), 0});
-    ++hold->fingers;
-    body->SetDrag(linearDrag);
-    body->SetAngularDrag(angularDrag);
+    holds_.Hold(body, linearDrag, angularDrag);
 
     drags_[fingerId] = {body, length, {}, true};
     drags_[fingerId].routine = StartCoroutine(DragObject(fingerId));
@@ -99,16 +88,7 @@ void MultiDragRigidbody2DBase::LetGo(int fingerId) {
     if (drag.routine) StopCoroutine(drag.routine);
     auto token = drag.body.Token();  // matched by identity: the body may have died
     drag = {};
-    // Give back the body this finger grabbed, not whatever the joint holds by now.
-    auto hold = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.body.Token() == token; });
-    if (hold != holds_.end() && --hold->fingers <= 0) {
-        if (Rigidbody2D* b = hold->body.get()) {
-            b->SetDrag(hold->drag);
-            b->SetAngularDrag(hold->angularDrag);
-        }
-        holds_.erase(hold);
-    }
-    std::erase_if(holds_, [](const Hold& h) { return !h.body; });
+    holds_.Release(token);  // the body this finger grabbed, not whatever the joint holds by now
     if (SpringJoint2D* joint = springJoints[fingerId].get()) {
         joint->SetConnectedBody(nullptr);
         joint->SetEnabled(false);

@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics2d/SpringJoint2D.h"
+#include "game/toolkit/HeldBodies.h"
 
 namespace game {
 
@@ -42,11 +43,6 @@ protected:
     virtual bool GrabsWhilePaused() const = 0;
 
 private:
-    struct Hold {
-        engine::Ref<engine::Rigidbody2D> body;
-        float drag = 0, angularDrag = 0;
-        int fingers = 0;
-    };
     struct FingerDrag {
         engine::Ref<engine::Rigidbody2D> body;
         float length = 0;
@@ -58,12 +54,11 @@ private:
     engine::Coroutine DragObject(int fingerId);
     void LetGo(int fingerId);
     void LetGoAll();
-    static bool FingerDown(int fingerId);
 
     std::vector<engine::Ref<engine::SpringJoint2D>> springJoints;
     engine::Ref<engine::Camera> teleCamera;
     std::vector<FingerDrag> drags_;
-    std::vector<Hold> holds_;
+    HeldBodies<engine::Rigidbody2D> holds_;
 };
 
 }  // namespace game

@@ -25,12 +25,6 @@ void MultiDragRigidbody3D::Start() {
     drags_.assign(springJoints.size(), {});
 }
 
-bool MultiDragRigidbody3D::FingerDown(int fingerId) {
-    for (const Touch& t : Input::touches())
-        if (t.fingerId == fingerId) return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
-    return false;
-}
-
 void MultiDragRigidbody3D::Update() {
     if (Input::touchCount() == 0) return;
     Camera* cam = teleCamera.get();
@@ -60,12 +54,7 @@ void MultiDragRigidbody3D::Grab(int fingerId, Rigidbody* body, const Vector3& po
     joint->spring = frequency;
     joint->SetEnabled(true);
 
-    // Remember the damping only at the first hold: a second finger would see the held values.
-    auto hold = std::find_if(holds_.begin(), holds_.end(), [body](const Hold& h) { return h.body.get() == body; });
-    if (hold == holds_.end()) hold = holds_.insert(holds_.end(), {body, body->drag, body->angularDrag, 0});
-    ++hold->fingers;
-    body->drag = linearDrag;
-    body->angularDrag = angularDrag;
+    holds_.Hold(body, linearDrag, angularDrag);
     body->WakeUp();
 
     drags_[fingerId] = {body, length, {}, true};
@@ -95,16 +84,7 @@ void MultiDragRigidbody3D::LetGo(int fingerId) {
     if (drag.routine) StopCoroutine(drag.routine);
     auto token = drag.body.Token();  // matched by identity: the body may have died
     drag = {};
-    // Give back the body this finger grabbed, not whatever the joint holds by now.
-    auto hold = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.body.Token() == token; });
-    if (hold != holds_.end() && --hold->fingers <= 0) {
-        if (Rigidbody* b = hold->body.get()) {
-            b->drag = hold->drag;
-            b->angularDrag = hold->angularDrag;
-        }
-        holds_.erase(hold);
-    }
-    std::erase_if(holds_, [](const Hold& h) { return !h.body; });
+    holds_.Release(token);  // the body this finger grabbed, not whatever the joint holds by now
     if (SpringJoint* joint = springJoints[fingerId].get()) {
         joint->connectedBody = nullptr;
         joint->SetEnabled(false);

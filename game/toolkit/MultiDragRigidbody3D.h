@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/SpringJoint.h"
+#include "game/toolkit/HeldBodies.h"
 
 namespace game {
 
@@ -36,11 +37,6 @@ public:
     const std::vector<engine::Ref<engine::SpringJoint>>& joints() const { return springJoints; }
 
 private:
-    struct Hold {
-        engine::Ref<engine::Rigidbody> body;
-        float drag = 0, angularDrag = 0;
-        int fingers = 0;
-    };
     struct FingerDrag {
         engine::Ref<engine::Rigidbody> body;
         float length = 0;
@@ -52,12 +48,11 @@ private:
     engine::Coroutine DragObject(int fingerId);
     void LetGo(int fingerId);
     void LetGoAll();
-    static bool FingerDown(int fingerId);
 
     std::vector<engine::Ref<engine::SpringJoint>> springJoints;
     engine::Ref<engine::Camera> teleCamera;
     std::vector<FingerDrag> drags_;
-    std::vector<Hold> holds_;
+    HeldBodies<engine::Rigidbody> holds_;
 };
 
 }  // namespace game

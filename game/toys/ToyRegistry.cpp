@@ -49,6 +49,16 @@
 #include "game/toys/DapDa/Scene.h"
 #include "game/toys/PhiTieu/Scene.h"
 #include "game/toys/ChatCu/Scene.h"
+#include "game/toys/CaoThe/Scene.h"
+#include "game/toys/Tachkeo/Scene.h"
+#include "game/toys/Crayon/Scene.h"
+#include "game/toys/AoGiac/Scene.h"
+#include "game/toys/Bombong/Scene.h"
+#include "game/toys/TenLua/Scene.h"
+#include "game/toys/Slime/Scene.h"
+#include "game/toys/DamBoc/Scene.h"
+#include "game/toys/Fidgetcube/Scene.h"
+#include "game/toys/XEBUPBE/Scene.h"
 #include "game/toys/ROULETTE/Scene.h"
 #include "game/toys/votdien/Scene.h"
 #include "game/toys/BobaTea/Scene.h"
@@ -130,6 +140,16 @@ void ToyRegistry::RegisterCatalogue() {
     Register("DAPDA", "DapDa", &BuildDapDa);
     Register("PHITIEU", "PhiTieu", &BuildPhiTieu);
     Register("CHATCU", "ChatCu", &BuildChatCu);
+    Register("CAOTHE", "CaoThe", &BuildCaoThe);
+    Register("TACHKEO", "Tachkeo", &BuildTachkeo);
+    Register("CRAYON", "Crayon", &BuildCrayon);
+    Register("AOGIAC", "AoGiac", &BuildAoGiac);
+    Register("BOMBONG", "Bombong", &BuildBombong);
+    Register("TENLUA", "TenLua", &BuildTenLua);
+    Register("SLIME", "Slime", &BuildSlime);
+    Register("DAMBOC", "DamBoc", &BuildDamBoc);
+    Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
+    Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
     Register("ROULETTE", "ROULETTE", &BuildROULETTE);
     Register("VOTDIEN", "votdien", &Buildvotdien);
     Register("BOBATEA", "BobaTea", &BuildBobaTea);

@@ -21,6 +21,10 @@ void Compass::Start() {
     Input::compass().enabled = true;
 }
 
+void Compass::OnDestroy() {
+    Input::compass().enabled = false;
+}
+
 void Compass::LateUpdate() {
     Transform* t = transform();
     t->SetRotation(Slerp(t->rotation(), Target(), 2 * Time::deltaTime));

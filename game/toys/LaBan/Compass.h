@@ -13,6 +13,8 @@ public:
     engine::Ref<engine::GameObject> cam;  // not read
 
     void Start() override;
+    // The sensor is ours only while the needle lives: leaving the toy switches it off.
+    void OnDestroy() override;
     // After the frame's other work, so the heading read is this frame's.
     void LateUpdate() override;
 };

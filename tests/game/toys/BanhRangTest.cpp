@@ -22,7 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -34,22 +34,11 @@ namespace {
 
 constexpr const char* kToy = "BANHRANG";
 
-class BanhRangTest : public testsupport::MainSceneTest {
+class BanhRangTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "BanhRang", &BuildBanhRang);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "BanhRang", &BuildBanhRang);
     }
 
     void Open() {
@@ -79,30 +68,14 @@ protected:
     void Mark() {
         clicks_ = Clicks();
         pulses_ = Haptics::Current()->count();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
     int Clicks() const { return AudioMixer::Current()->PlayCount("BanhRang_Click"); }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
     int ClicksSince() const { return Clicks() - clicks_; }
     int PulsesSince() const { return Haptics::Current()->count() - pulses_; }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     void PressNext() { input->Tap(testsupport::Pixels(540, 150)); }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int clicks_ = 0, pulses_ = 0, ticks_ = 0;
 };
 

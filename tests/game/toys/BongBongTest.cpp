@@ -23,7 +23,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -35,22 +35,11 @@ namespace {
 
 constexpr const char* kToy = "BONGBONG";
 
-class BongBongTest : public testsupport::MainSceneTest {
+class BongBongTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "BongBong", &BuildBongBong);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "BongBong", &BuildBongBong);
     }
 
     void Open() {
@@ -76,33 +65,17 @@ protected:
     void Mark() {
         sounds_ = Pops();
         pulses_ = Haptics::Current()->count();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
     int Pops() const {
         int n = 0;
         for (auto& p : AudioMixer::Current()->played()) n += p.clip.rfind("BongBong_Pop", 0) == 0;
         return n;
     }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
     int PopsSince() const { return Pops() - sounds_; }
     int PulsesSince() const { return Haptics::Current()->count() - pulses_; }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int sounds_ = 0, pulses_ = 0, ticks_ = 0;
 };
 

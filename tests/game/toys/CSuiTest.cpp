@@ -24,7 +24,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -36,49 +36,25 @@ namespace {
 
 constexpr const char* kToy = "CSUI";
 
-class CSuiTest : public testsupport::MainSceneTest {
+class CSuiTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "CSui", &BuildCSui);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        Physics2DWorld::Current();
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "CSui", &BuildCSui);
     }
 
     void Open() {
         ASSERT_TRUE(OpenToyFromCell(kToy));
         StepFrames(1);
         ASSERT_NE(spwan(), nullptr);
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
 
     SpwanC* spwan() const { return FindObjectOfType<SpwanC>(); }
     std::vector<CSui*> Tablets() const { return FindObjectsOfType<CSui>(); }  // the template is inactive
     SpriteRenderer* Water() const { return spwan()->water->GetComponent<SpriteRenderer>(); }
     bool TapOpen() const { return spwan()->gameObject()->GetComponent<Collider2D>()->enabled(); }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
-    int TicksSince() const { return Ticks() - ticks_; }
-    int Played(const std::string& clip) const {
-        int n = 0;
-        for (auto& p : AudioMixer::Current()->played())
-            if (p.clip == clip) ++n;
-        return n;
-    }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     void TapAboveTheGlass() { input->Tap(World(spwan()->transform()->position())); }
     // Drops a tablet and waits until it meets the water.
     bool DropIntoWater() {
@@ -87,16 +63,6 @@ protected:
     }
     void Drink() { input->Tap(Pixels(540, 150)); }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int ticks_ = 0;
     int fizzes_ = 0;
 };
@@ -187,7 +153,7 @@ TEST_F(CSuiTest, DrinkingSinksTheWaterTicksTheQuotaAndRefills) {
     StepSeconds(20.2);
     ASSERT_TRUE(spwan()->btnDrink->activeSelf());
     const int quota = home()->countIntQuota;
-    ticks_ = Ticks();
+    ticks_ = RelaxTicks();
     Drink();
     EXPECT_FALSE(spwan()->btnDrink->activeSelf());
     EXPECT_EQ(Played("CSui_Drink"), 1);

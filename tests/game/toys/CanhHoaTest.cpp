@@ -23,7 +23,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -35,22 +35,11 @@ namespace {
 
 constexpr const char* kToy = "CANHHOA";
 
-class CanhHoaTest : public testsupport::MainSceneTest {
+class CanhHoaTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "CanhHoa", &BuildCanhHoa);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "CanhHoa", &BuildCanhHoa);
     }
 
     void Open() {
@@ -75,30 +64,14 @@ protected:
     void Mark() {
         tears_ = AudioMixer::Current()->PlayCount("CanhHoa_Tear");
         pulses_ = Haptics::Current()->count();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
         quota_ = home()->countIntQuota;
-    }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
     }
     int TearsSince() const { return AudioMixer::Current()->PlayCount("CanhHoa_Tear") - tears_; }
     int PulsesSince() const { return Haptics::Current()->count() - pulses_; }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     int QuotaSince() const { return home()->countIntQuota - quota_; }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int tears_ = 0, pulses_ = 0, ticks_ = 0, quota_ = 0;
 };
 

@@ -25,7 +25,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -35,23 +35,11 @@ namespace {
 
 constexpr const char* kToy = "CHUONGGIO";
 
-class ChuongGioTest : public testsupport::MainSceneTest {
+class ChuongGioTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "ChuongGio", &BuildChuongGio);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        Physics2DWorld::Current();
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "ChuongGio", &BuildChuongGio);
     }
 
     void Open() {
@@ -86,16 +74,7 @@ protected:
         pulses_ = Haptics::Current()->count();
         ticks_ = TickCount();
     }
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int knocks_ = 0, pulses_ = 0, ticks_ = 0;
 };
 

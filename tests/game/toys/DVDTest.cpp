@@ -20,7 +20,7 @@
 #include "game/toys/DVD/Scene.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -30,19 +30,11 @@ namespace {
 
 constexpr const char* kToy = "DVD";
 
-class DVDTest : public testsupport::MainSceneTest {
+class DVDTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "DVD", &BuildDVD);
-        BootToHome();
-        // The carousel swaps its cards on its own clock: hold it so home counts compare.
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        Physics2DWorld::Current();
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "DVD", &BuildDVD);
     }
 
     void Open() {
@@ -54,12 +46,6 @@ protected:
     Dvd* dvd() const { return FindObjectOfType<Dvd>(); }
     Rigidbody2D* body() const { return dvd()->gameObject()->GetComponent<Rigidbody2D>(); }
     Color Shown() const { return dvd()->gameObject()->GetComponent<Image>()->color; }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
     int Clicks() const {
         int n = 0;
         for (auto& p : AudioMixer::Current()->played())
@@ -68,15 +54,7 @@ protected:
     }
     int Bounces() const { return Clicks() - clicksBefore; }
     // Back home, once the return's own delayed work has run out: what differs from before.
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
 
-    testsupport::Storm::HomeState home_;
     int clicksBefore = 0;
 };
 
@@ -103,7 +81,7 @@ TEST_F(DVDTest, EveryBounceClicksTicksAndTurnsTheNextColourRoundTheCycle) {
         k = Bounces();
         EXPECT_EQ(dvd()->index, k % 8);
         EXPECT_EQ(Shown(), cycle[static_cast<size_t>(k % 8)]);
-        EXPECT_EQ(Ticks(), k);
+        EXPECT_EQ(RelaxTicks(), k);
     }
     // Full bounce and no friction: still the same speed after all that.
     EXPECT_NEAR(Magnitude(body()->velocity()), std::sqrt(8.f), 0.1f);
@@ -119,7 +97,7 @@ TEST_F(DVDTest, ACornerRaisesTwoContactsAndAdvancesTwice) {
     EXPECT_EQ(Bounces(), 2);
     EXPECT_EQ(dvd()->index, 2);
     EXPECT_EQ(Shown(), Color(1, 0, 0, 1));
-    EXPECT_EQ(Ticks(), 2);
+    EXPECT_EQ(RelaxTicks(), 2);
     StepFrames(5);
     EXPECT_LT(body()->velocity().x, 0);
     EXPECT_LT(body()->velocity().y, 0);

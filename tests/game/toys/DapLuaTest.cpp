@@ -22,7 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -37,24 +37,11 @@ namespace {
 constexpr const char* kToy = "DAPLUA";
 constexpr float kSprayY = -2.6f;  // the extinguisher's height that sprays the lower fires
 
-class DapLuaTest : public testsupport::MainSceneTest {
+class DapLuaTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        game::ToyRegistry::Register(kToy, "DapLua", &game::BuildDapLua);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<game::FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        // The day's fortune cookie waits at home; the player closes it before choosing a toy.
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        Physics2DWorld::Current();
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "DapLua", &game::BuildDapLua);
     }
 
     void Open() {
@@ -105,8 +92,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int ticks_ = 0;
 };
 

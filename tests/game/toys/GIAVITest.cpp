@@ -22,7 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -33,17 +33,11 @@ namespace {
 constexpr const char* kToy = "GIAVI";
 constexpr Vector3 kStill{0, -1, 0};  // held upright
 
-class GIAVITest : public testsupport::MainSceneTest {
+class GIAVITest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "GIAVI", &BuildGIAVI);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy(kToy, "GIAVI", &BuildGIAVI);
         input->Tilt(kStill);
         log.Clear();
     }
@@ -67,12 +61,6 @@ protected:
             if (p.clip == "GIAVI_Shake") ++n;
         return n;
     }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
     // One shaking frame: a reading far from the filtered one, then still again.
     void Jolt() { input->Tilt({3, 2, 0}, 1); }
     Color Frame(int i) const {
@@ -84,16 +72,6 @@ protected:
             ->GetComponent<Image>()
             ->color;
     }
-    std::string LeftBehind() {
-        StepSeconds(2 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    testsupport::Storm::HomeState home_;
-    std::unique_ptr<testsupport::InputHelpers> input;
 };
 
 TEST_F(GIAVITest, StartsWithTheDetectorSetAndTheFirstStyle) {
@@ -149,15 +127,15 @@ TEST_F(GIAVITest, EachGrainLivesTwoSecondsAndLandsOnThePlate) {
 // Relax ticks count shaking frames only: the still time between shakes adds nothing.
 TEST_F(GIAVITest, ARelaxTickComesAfterThreeTenthsOfASecondOfShakingFrames) {
     Open();
-    const int before = Ticks();
+    const int before = RelaxTicks();
     int shakingFrames = 0;
-    while (Ticks() == before && shakingFrames < 100) {
+    while (RelaxTicks() == before && shakingFrames < 100) {
         const int sounds = Sounds();
         input->Tilt({shakingFrames % 2 ? -3.f : 3.f, 2, 0}, 1);
         shakingFrames += Sounds() - sounds;
         input->Tilt(kStill, 40);  // the filter settles again; no shaking frames here
     }
-    EXPECT_EQ(Ticks(), before + 1);
+    EXPECT_EQ(RelaxTicks(), before + 1);
     EXPECT_NEAR(shakingFrames, 18, 1);  // 0.3 s of 1/60-s frames
 }
 
@@ -206,14 +184,14 @@ TEST_F(GIAVITest, LeavingMidShakeStopsTheSoundAndLeavesNothingBehind) {
     ASSERT_FALSE(Grains().empty());
     ASSERT_TRUE(PressBack());
     input->Tilt(kStill, 1);
-    EXPECT_EQ(LeftBehind(), "");
+    EXPECT_EQ(LeftBehind(2), "");
     EXPECT_EQ(FindObjectsOfType<SaltShaker>(true).size(), 0u);
 
     Open();
     EXPECT_TRUE(Grains().empty());
     EXPECT_TRUE(shaker()->iconTut->activeSelf());
     ASSERT_TRUE(PressBack());
-    EXPECT_EQ(LeftBehind(), "");
+    EXPECT_EQ(LeftBehind(2), "");
     EXPECT_EQ(ErrorCount(), 0);
 }
 

@@ -18,7 +18,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -28,18 +28,11 @@ namespace {
 
 constexpr const char* kToy = "LABAN";
 
-class LaBanTest : public testsupport::MainSceneTest {
+class LaBanTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "LaBan", &BuildLaBan);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        log.Clear();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "LaBan", &BuildLaBan);
     }
 
     void Open() {
@@ -50,34 +43,18 @@ protected:
     game::Compass* compass() const { return FindObjectOfType<game::Compass>(); }
     // The needle's turn about the screen's z axis, in (-180, 180].
     float NeedleAngle() const { return Mathf::DeltaAngle(0, compass()->transform()->eulerAngles().z); }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
     // Frames until the needle is within 5 degrees of the heading; each frame must tick
     // exactly when the needle is still 5 degrees or more away after it.
     int SettleFrames(float heading, testsupport::InputHelpers& in) {
         int frames = 0;
         for (bool swinging = true; swinging && frames < 1000; ++frames) {
-            const int before = Ticks();
+            const int before = RelaxTicks();
             in.Heading(heading, 1);
             swinging = std::fabs(Mathf::DeltaAngle(NeedleAngle(), heading)) >= 5;
-            EXPECT_EQ(Ticks() - before, swinging ? 1 : 0) << "frame " << frames;
+            EXPECT_EQ(RelaxTicks() - before, swinging ? 1 : 0) << "frame " << frames;
         }
         return frames;
     }
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    testsupport::Storm::HomeState home_;
-    std::unique_ptr<testsupport::InputHelpers> input;
 };
 
 TEST_F(LaBanTest, TheNeedleSwingsToTheHeadingTickingUntilWithinFiveDegreesThenRests) {
@@ -91,9 +68,9 @@ TEST_F(LaBanTest, TheNeedleSwingsToTheHeadingTickingUntilWithinFiveDegreesThenRe
     // ln(90/5) / -ln(1 - 1/30) frames, about 85.
     EXPECT_NEAR(frames, 85, 3);
 
-    const int settled = Ticks();
+    const int settled = RelaxTicks();
     input->Heading(90, 120);
-    EXPECT_EQ(Ticks(), settled) << "a phone held still gives no more ticks";
+    EXPECT_EQ(RelaxTicks(), settled) << "a phone held still gives no more ticks";
     EXPECT_NEAR(NeedleAngle(), 90, 0.5f);
 }
 
@@ -101,13 +78,13 @@ TEST_F(LaBanTest, TheNeedleTakesTheShortArcAcrossNorth) {
     Open();
     input->Heading(359, 200);
     EXPECT_NEAR(Mathf::DeltaAngle(NeedleAngle(), 359), 0, 0.2f);
-    const int ticks = Ticks();
+    const int ticks = RelaxTicks();
     // From 359 to 1 is two degrees, not 358: no swing, no tick, and never past 180.
     for (int i = 0; i < 120; ++i) {
         input->Heading(1, 1);
         ASSERT_LT(std::fabs(NeedleAngle()), 2.f) << "frame " << i;
     }
-    EXPECT_EQ(Ticks(), ticks);
+    EXPECT_EQ(RelaxTicks(), ticks);
     EXPECT_NEAR(NeedleAngle(), 1, 0.2f);
 }
 
@@ -126,18 +103,20 @@ TEST_F(LaBanTest, AtALowFrameRateTheNeedleCatchesUpInFewerFramesButAboutTheSameT
 TEST_F(LaBanTest, TheNeedleAndItsTicksGoOnUnderThePauseFlag) {
     Open();
     home()->isGamePause = true;
-    const int ticks = Ticks();
+    const int ticks = RelaxTicks();
     input->Heading(180 - 1, 30);
     EXPECT_GT(std::fabs(NeedleAngle()), 60);
-    EXPECT_EQ(Ticks() - ticks, 30);
+    EXPECT_EQ(RelaxTicks() - ticks, 30);
 }
 
 TEST_F(LaBanTest, LeavingAndReopeningLeavesNothingBehindAndTheNeedleStartsNorth) {
     Open();
+    EXPECT_TRUE(Input::compass().enabled);
     input->Heading(120, 30);
     ASSERT_TRUE(PressBack());
     EXPECT_EQ(LeftBehind(), "");
     EXPECT_EQ(FindObjectsOfType<game::Compass>(true).size(), 0u);
+    EXPECT_FALSE(Input::compass().enabled) << "the sensor stays on at home";
 
     input->Heading(0, 1);
     Open();

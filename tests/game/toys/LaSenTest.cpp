@@ -27,7 +27,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -39,22 +39,11 @@ namespace {
 
 constexpr const char* kToy = "LASEN";
 
-class LaSenTest : public testsupport::MainSceneTest {
+class LaSenTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "LaSen", &BuildLaSen);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "LaSen", &BuildLaSen);
     }
 
     void Open() {
@@ -81,34 +70,18 @@ protected:
         waters_ = Count("LaSen_Water");
         bumps_ = Count("LaSen_Bump");
         pulses_ = Haptics::Current()->count();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
     static int Count(const std::string& prefix) {
         int n = 0;
         for (auto& p : AudioMixer::Current()->played()) n += p.clip.rfind(prefix, 0) == 0;
         return n;
     }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
     int WatersSince() const { return Count("LaSen_Water") - waters_; }
     int BumpsSince() const { return Count("LaSen_Bump") - bumps_; }
     int PulsesSince() const { return Haptics::Current()->count() - pulses_; }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int waters_ = 0, bumps_ = 0, pulses_ = 0, ticks_ = 0;
 };
 

@@ -22,7 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -32,17 +32,11 @@ namespace {
 
 constexpr const char* kToy = "MECUNG";
 
-class MecungTest : public testsupport::MainSceneTest {
+class MecungTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "Mecung", &BuildMecung);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy(kToy, "Mecung", &BuildMecung);
         input->Tilt({0, 0, -1});  // flat on the table
         log.Clear();
     }
@@ -86,16 +80,7 @@ protected:
         const Vector3 p = ball()->transform()->parent()->InverseTransformPoint(ball()->transform()->position());
         return std::fabs(p.x) < 2.5f && std::fabs(p.y) < 4;
     }
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
 
-    testsupport::Storm::HomeState home_;
-    std::unique_ptr<testsupport::InputHelpers> input;
     int solvesBefore = 0;
 };
 

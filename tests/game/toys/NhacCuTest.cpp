@@ -19,7 +19,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -31,22 +31,11 @@ namespace {
 
 constexpr const char* kToy = "NHACCU";
 
-class NhacCuTest : public testsupport::MainSceneTest {
+class NhacCuTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "NhacCu", &BuildNhacCu);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "NhacCu", &BuildNhacCu);
     }
 
     void Open() {
@@ -66,7 +55,7 @@ protected:
     void Mark() {
         notes_ = static_cast<int>(AudioMixer::Current()->played().size());
         pulses_ = Haptics::Current()->count();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
     // The notes played since the mark, by clip name.
     std::vector<PlayRecord> Notes() const {
@@ -81,25 +70,9 @@ protected:
         for (auto& n : Notes()) out.push_back(n.clip);
         return out;
     }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
     int Pulses() const { return Haptics::Current()->count() - pulses_; }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int notes_ = 0, pulses_ = 0, ticks_ = 0;
 };
 

@@ -21,7 +21,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -32,17 +32,11 @@ namespace {
 constexpr const char* kToy = "NUOCCHANH";
 constexpr Vector3 kStill{0, -1, 0};
 
-class NuocChanhTest : public testsupport::MainSceneTest {
+class NuocChanhTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "NuocChanh", &BuildNuocChanh);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy(kToy, "NuocChanh", &BuildNuocChanh);
         input->Tilt(kStill);
         log.Clear();
     }
@@ -87,16 +81,6 @@ protected:
         for (auto& slot : Tilt()->palle) n += slot ? 1 : 0;
         return n;
     }
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    testsupport::Storm::HomeState home_;
-    std::unique_ptr<testsupport::InputHelpers> input;
 };
 
 TEST_F(NuocChanhTest, OpensOnAnEmptyFirstCupWithAllFramesRedAndTheLemonsInPlace) {

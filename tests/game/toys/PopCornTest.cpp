@@ -22,7 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -33,23 +33,11 @@ namespace {
 
 constexpr const char* kToy = "POPCORN";
 
-class PopCornTest : public testsupport::MainSceneTest {
+class PopCornTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "PopCorn", &BuildPopCorn);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        Physics2DWorld::Current();
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "PopCorn", &BuildPopCorn);
     }
 
     void Open() {
@@ -57,25 +45,13 @@ protected:
         StepFrames(1);
         ASSERT_NE(pop(), nullptr);
         ASSERT_NE(pot(), nullptr);
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
 
     Popcorn* pop() const { return FindObjectOfType<Popcorn>(); }
     CookCorn* pot() const { return FindObjectOfType<CookCorn>(); }
     std::vector<Seed*> Kernels() const { return FindObjectsOfType<Seed>(); }  // templates are inactive
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
-    int TicksSince() const { return Ticks() - ticks_; }
-    int Played(const std::string& clip) const {
-        int n = 0;
-        for (auto& p : AudioMixer::Current()->played())
-            if (p.clip == clip) ++n;
-        return n;
-    }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     bool Shown(const Ref<GameObject>& go) const { return go && go->activeInHierarchy(); }
     // The buttons' centres on the 1080 x 1920 screen.
     void Add() { input->Tap(Pixels(540 - 340, 200)); }
@@ -88,16 +64,6 @@ protected:
         return n;
     }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int ticks_ = 0;
 };
 
@@ -160,7 +126,7 @@ TEST_F(PopCornTest, CookingPopsABurstThenRevealsThePopcornAndTheResetButton) {
     Open();
     for (int i = 0; i < 4; ++i) Add();
     StepSeconds(1);
-    ticks_ = Ticks();
+    ticks_ = RelaxTicks();
     CookButton();
     EXPECT_FALSE(Shown(pop()->buttonCook));
     EXPECT_FALSE(Shown(pop()->buttonAdd));

@@ -18,7 +18,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -30,22 +30,11 @@ namespace {
 constexpr const char* kToy = "SLOT";
 constexpr int kSpinFrames = 120;
 
-class SlotTest : public testsupport::MainSceneTest {
+class SlotTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "Slot", &BuildSlot);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "Slot", &BuildSlot);
     }
 
     void Open() {
@@ -73,16 +62,6 @@ protected:
     // The rest of a spin that Pull started: the frame the reel stops in.
     void ToTheStop() { StepFrames(kSpinFrames - 2); }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
 };
 
 TEST_F(SlotTest, OpensIdleWithTheReelStill) {

@@ -20,7 +20,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -31,17 +31,11 @@ namespace {
 constexpr const char* kToy = "TIENTRI";
 constexpr Vector3 kStill{0, -1, 0};
 
-class TienTriTest : public testsupport::MainSceneTest {
+class TienTriTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "TienTri", &BuildTienTri);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy(kToy, "TienTri", &BuildTienTri);
         input->Tilt(kStill);
         log.Clear();
     }
@@ -66,16 +60,6 @@ protected:
         input->Tilt(kStill, 1);
     }
     Vector3 CameraAt() const { return ball()->telecamera->GetChild(0)->position(); }
-    std::string LeftBehind() {
-        StepSeconds(1.5 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    testsupport::Storm::HomeState home_;
-    std::unique_ptr<testsupport::InputHelpers> input;
 };
 
 TEST_F(TienTriTest, StartsCoveredWithTheShakingLoopSilent) {
@@ -190,14 +174,14 @@ TEST_F(TienTriTest, LeavingMidFadeLeavesNothingBehind) {
     input->Tilt(kStill, 26);
     ASSERT_TRUE(ball()->isPlaying);
     ASSERT_TRUE(PressBack());
-    EXPECT_EQ(LeftBehind(), "");
+    EXPECT_EQ(LeftBehind(1.5), "");
     EXPECT_EQ(FindObjectsOfType<MagicBall>(true).size(), 0u);
 
     Open();
     EXPECT_FLOAT_EQ(Cover(), 1);
     EXPECT_FALSE(ball()->rispostaRivelata);
     ASSERT_TRUE(PressBack());
-    EXPECT_EQ(LeftBehind(), "");
+    EXPECT_EQ(LeftBehind(1.5), "");
     EXPECT_EQ(ErrorCount(), 0);
 }
 

@@ -20,7 +20,7 @@
 #include "game/toys/XaoCoc/SwapCup.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -32,22 +32,11 @@ namespace {
 
 constexpr const char* kToy = "XAOCOC";
 
-class XaoCocTest : public testsupport::MainSceneTest {
+class XaoCocTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "XaoCoc", &BuildXaoCoc);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "XaoCoc", &BuildXaoCoc);
     }
 
     void Open() {
@@ -77,16 +66,6 @@ protected:
         return StepUntil([&] { return Open(0) && Open(1) && Open(2); }, 8);
     }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
 };
 
 // The first shuffle starts with the toy: level 1, the cups locked while they move (taps do
