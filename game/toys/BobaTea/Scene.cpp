@@ -38,8 +38,8 @@ namespace {
 constexpr float kCupHalfWidth = 1.3f;
 constexpr float kCupBottom = -1.2f;
 constexpr float kCupTop = 2.6f;
-constexpr float kWall = 0.3f;   // the glass drawn around the inside
-constexpr float kSolid = 1.2f;  // the colliders' thickness
+constexpr float kWall = 0.3f;    // the glass drawn around the inside
+constexpr float kSolid = 1.2f;   // the colliders' thickness
 constexpr float kPivotY = 0.4f;  // the tea's pivot: empty below local y -1.5, world -1.1
 constexpr float kFullY = 2.1f;
 
@@ -57,12 +57,13 @@ struct ToppingLook {
     std::vector<std::string> looks;  // more than one: drawn at random
     float radius;
 };
-const std::vector<ToppingLook> kToppings = {{"circle_black_100", {"circle_black"}, 0.2f},
-                                            {"square_green_90", {"square_green", "square_lime", "square_yellow"}, 0.22f},
-                                            {"circle_yellow_100", {"circle_yellow"}, 0.28f},
-                                            {"heart_red_100", {"heart_red"}, 0.2f},
-                                            {"star_pink_100", {"star_pink"}, 0.24f},
-                                            {"diamond_white_100", {"diamond_white"}, 0.2f}};
+const std::vector<ToppingLook> kToppings = {
+    {"circle_black_100", {"circle_black"}, 0.2f},
+    {"square_green_90", {"square_green", "square_lime", "square_yellow"}, 0.22f},
+    {"circle_yellow_100", {"circle_yellow"}, 0.28f},
+    {"heart_red_100", {"heart_red"}, 0.2f},
+    {"star_pink_100", {"star_pink"}, 0.24f},
+    {"diamond_white_100", {"diamond_white"}, 0.2f}};
 
 SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
                         int order) {
@@ -188,7 +189,8 @@ GameObject* BuildBobaTea() {
     auto* body = GameObject::Create("Water", pivot->transform());
     body->transform()->localPosition = {0, -1 - kPivotY, 0};
     auto* inWater = Picture("InWater", body->transform(), "rect_white", {0, -3, 0.2f}, {5, 6}, -3);
-    auto* surface = Picture("Surface", body->transform(), "circle_white", {0, 0, 0.1f}, {2 * kCupHalfWidth + 0.6f, 0.4f}, -2);
+    auto* surface =
+        Picture("Surface", body->transform(), "circle_white", {0, 0, 0.1f}, {2 * kCupHalfWidth + 0.6f, 0.4f}, -2);
     for (auto* s : {inWater, surface}) s->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     tea->inWater = inWater;
     tea->waterSurface = surface;
@@ -229,7 +231,8 @@ GameObject* BuildBobaTea() {
         tp->isRandom = look.looks.size() > 1;
         for (const std::string& art : look.looks)
             tp->tps.emplace_back(
-                Picture(art, topping->transform(), art, {0, 0, 0}, {2 * look.radius, 2 * look.radius}, 1)->gameObject());
+                Picture(art, topping->transform(), art, {0, 0, 0}, {2 * look.radius, 2 * look.radius}, 1)
+                    ->gameObject());
         topping->SetActive(false);
         tea->toppingPfs.emplace_back(topping);
     }
@@ -245,12 +248,18 @@ GameObject* BuildBobaTea() {
     ItemRow cups, toppings;
     ScrollSelectItem* cupIcons = nullptr;
     ScrollSelectItem* toppingIcons = nullptr;
-    tea->scrollCupTea = Panel("ScrollCupTea", canvas, cupArt, [ctrl](int i) {
-        if (ctrl) ctrl->InitCup(i);
-    }, cups, cupIcons);
-    tea->scrollTopping = Panel("ScrollTopping", canvas, toppingArt, [ctrl](int i) {
-        if (ctrl) ctrl->InitTopPing(i);
-    }, toppings, toppingIcons);
+    tea->scrollCupTea = Panel(
+        "ScrollCupTea", canvas, cupArt,
+        [ctrl](int i) {
+            if (ctrl) ctrl->InitCup(i);
+        },
+        cups, cupIcons);
+    tea->scrollTopping = Panel(
+        "ScrollTopping", canvas, toppingArt,
+        [ctrl](int i) {
+            if (ctrl) ctrl->InitTopPing(i);
+        },
+        toppings, toppingIcons);
     tea->iconCupTeaRewards = cups.locks;
     tea->iconToppingRewards = toppings.locks;
     cups.locks[0]->SetActive(false);

@@ -12,7 +12,8 @@ void ToppingBobatea::Start() {
     if (!isRandom || tps.empty()) return;
     for (auto& tp : tps)
         if (tp) tp->SetActive(false);
-    if (auto& pick = tps[static_cast<size_t>(engine::Random::Index(static_cast<int>(tps.size())))]) pick->SetActive(true);
+    if (auto& pick = tps[static_cast<size_t>(engine::Random::Index(static_cast<int>(tps.size())))])
+        pick->SetActive(true);
 }
 
 void ToppingBobatea::OnTriggerEnter2D(engine::Collider2D* other) {

@@ -121,7 +121,8 @@ GameObject* Buildvotdien() {
     electric->elControl = controller;
     electric->onOffState = lamp;
     for (float hz : {1200.f, 1500.f, 1800.f})
-        electric->audioClips.push_back(AudioClip::Create("Votdien_Zap" + std::to_string(static_cast<int>(hz)), 0.25f, hz));
+        electric->audioClips.push_back(
+            AudioClip::Create("Votdien_Zap" + std::to_string(static_cast<int>(hz)), 0.25f, hz));
     racket->AddComponent<FingerFollow2D>()->cam = cam;
 
     // Spark template

@@ -82,7 +82,13 @@ protected:
         return n;
     }
     Color Frame(const std::vector<Ref<GameObject>>& locks, int i) const {
-        return locks[static_cast<size_t>(i)]->transform()->parent()->GetChild(1)->gameObject()->GetComponent<Image>()->color;
+        return locks[static_cast<size_t>(i)]
+            ->transform()
+            ->parent()
+            ->GetChild(1)
+            ->gameObject()
+            ->GetComponent<Image>()
+            ->color;
     }
     void ClickCell(const std::vector<Ref<GameObject>>& locks, int i) {
         locks[static_cast<size_t>(i)]->transform()->parent()->gameObject()->GetComponent<Button>()->onClick.Invoke();
