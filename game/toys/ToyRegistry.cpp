@@ -71,6 +71,7 @@
 #include "game/toys/CatSoap/Scene.h"
 #include "game/toys/ROULETTE/Scene.h"
 #include "game/toys/votdien/Scene.h"
+#include "game/toys/BobaTea/Scene.h"
 
 namespace game {
 
@@ -171,6 +172,7 @@ void ToyRegistry::RegisterCatalogue() {
     Register("CATSOAP", "CatSoap", &BuildCatSoap);
     Register("ROULETTE", "ROULETTE", &BuildROULETTE);
     Register("VOTDIEN", "votdien", &Buildvotdien);
+    Register("BOBATEA", "BobaTea", &BuildBobaTea);
 }
 
 void ToyRegistry::Clear() {

@@ -95,8 +95,8 @@ GameObject* BuildROULETTE() {
     for (float side : {-1.f, 1.f}) {
         auto* marker = GameObject::Create(side < 0 ? "PosBoxLeft" : "PosBoxRight", root->transform());
         marker->transform()->localPosition = {side * kTargetX, kGunY, 0};
-        auto* box = Part(side < 0 ? "BoxLeft" : "BoxRight", root->transform(), {side * kTargetX, -3, 0}, "circle_yellow",
-                         {0.9f, 0.9f}, 1);
+        auto* box = Part(side < 0 ? "BoxLeft" : "BoxRight", root->transform(), {side * kTargetX, -3, 0},
+                         "circle_yellow", {0.9f, 0.9f}, 1);
         Part("Eye", box->transform(), {-0.2f, 0.15f, 0}, "circle_black", {0.16f, 0.16f}, 2);
         Part("Eye", box->transform(), {0.2f, 0.15f, 0}, "circle_black", {0.16f, 0.16f}, 2);
         roulette->Boxs.emplace_back(box);

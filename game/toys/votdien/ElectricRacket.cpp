@@ -28,7 +28,8 @@ void ElectricRacket::OnTriggerEnter2D(engine::Collider2D* other) {
     engine::Transform* toy = elControl ? elControl->transform() : transform()->parent();
     engine::GameObject* spark = nullptr;
     if (fxBoom) {
-        spark = engine::Instantiate(fxBoom.get(), mosquito->transform()->position(), fxBoom->transform()->rotation(), toy);
+        spark =
+            engine::Instantiate(fxBoom.get(), mosquito->transform()->position(), fxBoom->transform()->rotation(), toy);
         spark->SetActive(true);
     } else {
         engine::Debug::LogError("ElectricRacket: no spark template");

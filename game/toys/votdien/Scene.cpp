@@ -17,12 +17,12 @@
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
+#include "game/toolkit/FingerFollow2D.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toys/votdien/ElectricRacket.h"
 #include "game/toys/votdien/ElectricRacketController.h"
 #include "game/toys/votdien/Mosquito.h"
-#include "game/toys/votdien/RacketDrag.h"
 
 namespace game {
 
@@ -121,8 +121,9 @@ GameObject* Buildvotdien() {
     electric->elControl = controller;
     electric->onOffState = lamp;
     for (float hz : {1200.f, 1500.f, 1800.f})
-        electric->audioClips.push_back(AudioClip::Create("Votdien_Zap" + std::to_string(static_cast<int>(hz)), 0.25f, hz));
-    racket->AddComponent<RacketDrag>()->cam = cam;
+        electric->audioClips.push_back(
+            AudioClip::Create("Votdien_Zap" + std::to_string(static_cast<int>(hz)), 0.25f, hz));
+    racket->AddComponent<FingerFollow2D>()->cam = cam;
 
     // Spark template
     auto* spark = GameObject::Create("FxBoom", root->transform());

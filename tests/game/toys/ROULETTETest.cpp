@@ -68,7 +68,9 @@ protected:
         AudioMixer::Current()->ClearRecord();
     }
     // Until the gun is loaded and the shoot button shows.
-    void Loaded() { ASSERT_TRUE(StepUntil([&] { return Shown(ctrl()->btnShoot); }, 3)); }
+    void Loaded() {
+        ASSERT_TRUE(StepUntil([&] { return Shown(ctrl()->btnShoot); }, 3));
+    }
 
     RouletteController* ctrl() const { return FindObjectOfType<RouletteController>(); }
     bool Shown(const Ref<GameObject>& go) const { return go && go->activeSelf(); }
@@ -104,8 +106,9 @@ TEST_F(RouletteTest, TheFatalChamberDecidesWhichPressFires) {
     EXPECT_LE(ctrl()->indexDie, 6);
     // The targets stand at their markers.
     for (size_t i = 0; i < ctrl()->Boxs.size(); ++i)
-        EXPECT_NEAR(glm::distance(ctrl()->Boxs[i]->transform()->position(), ctrl()->PosBoxs[i]->transform()->position()),
-                    0, 1e-4f);
+        EXPECT_NEAR(
+            glm::distance(ctrl()->Boxs[i]->transform()->position(), ctrl()->PosBoxs[i]->transform()->position()), 0,
+            1e-4f);
     Loaded();
     EXPECT_FALSE(Shown(ctrl()->dauXoay));
     EXPECT_TRUE(Shown(ctrl()->dauXoayOneFrame));

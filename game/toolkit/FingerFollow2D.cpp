@@ -1,4 +1,4 @@
-#include "game/toys/votdien/RacketDrag.h"
+#include "game/toolkit/FingerFollow2D.h"
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -8,13 +8,14 @@
 
 namespace game {
 
-engine::Vector2 RacketDrag::FingerWorld(engine::Vector2 pixels) const {
-    const engine::Vector3 w = cam->ScreenToWorldPoint({pixels.x, pixels.y, 0});
+engine::Vector2 FingerFollow2D::FingerWorld(engine::Vector2 pixels) const {
+    const engine::Camera* view = cam ? cam.get() : engine::Camera::main();
+    const engine::Vector3 w = view->ScreenToWorldPoint({pixels.x, pixels.y, 0});
     return {w.x, w.y};
 }
 
-void RacketDrag::Update() {
-    if (!cam) return;
+void FingerFollow2D::Update() {
+    if (!cam && !engine::Camera::main()) return;
     for (int i = 0; i < engine::Input::touchCount(); ++i) {
         const engine::Touch t = engine::Input::GetTouch(i);
         if (finger_ < 0 && t.phase == engine::TouchPhase::Began) {
@@ -26,12 +27,13 @@ void RacketDrag::Update() {
         }
         if (t.fingerId != finger_) continue;
         target_ = FingerWorld(t.position) + offset_;
+        if (bounded) target_ = glm::clamp(target_, boundsMin, boundsMax);
         moving_ = true;
         if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) finger_ = -1;
     }
 }
 
-void RacketDrag::FixedUpdate() {
+void FingerFollow2D::FixedUpdate() {
     if (!moving_) return;
     if (auto* body = gameObject()->GetComponent<engine::Rigidbody2D>()) body->MovePosition(target_);
     moving_ = finger_ >= 0;
