@@ -22,7 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -33,22 +33,11 @@ namespace {
 
 constexpr const char* kToy = "BECA";
 
-class BeCaTest : public testsupport::MainSceneTest {
+class BeCaTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "BeCa", &BuildBeCa);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "BeCa", &BuildBeCa);
     }
 
     void Open() {
@@ -56,19 +45,13 @@ protected:
         StepFrames(1);
         ASSERT_NE(tank(), nullptr);
         AudioMixer::Current()->ClearRecord();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
         pulses_ = Haptics::Current()->count();
     }
 
     Aquarium* tank() const { return FindObjectOfType<Aquarium>(); }
     Transform* Fish(int i) const { return tank()->pesci[static_cast<size_t>(i)]->transform(); }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     int PulsesSince() const { return Haptics::Current()->count() - pulses_; }
     int Played(const std::string& clip) const { return AudioMixer::Current()->PlayCount(clip); }
     testsupport::At ScreenOf(const Vector3& world) const {
@@ -89,16 +72,6 @@ protected:
     bool Fleeing(int i) const { return tank()->isFleeing[static_cast<size_t>(i)]; }
     bool FoodFalling() const { return tank()->ciboParticle->isEmitting(); }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int ticks_ = 0;
     int pulses_ = 0;
 };
@@ -263,7 +236,7 @@ TEST_F(BeCaTest, TwoFingersNeitherRepeatAKnockNorLeaveTheFoodFalling) {
     ASSERT_TRUE(tank()->isFeeding);
     input->Press(Pixels(900, 300), 1);
     const float x = tank()->ciboTrans->position().x;
-    ticks_ = Ticks();
+    ticks_ = RelaxTicks();
     for (int f = 0; f < 40; ++f) input->MoveTo(OnFood().Offset(-10.f * f, 0));
     EXPECT_EQ(tank()->ciboTrans->position().x, x);
     EXPECT_EQ(TicksSince(), 0);

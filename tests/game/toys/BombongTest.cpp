@@ -23,7 +23,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -34,22 +34,11 @@ namespace {
 
 constexpr const char* kToy = "BOMBONG";
 
-class BombongTest : public testsupport::MainSceneTest {
+class BombongTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "Bombong", &BuildBombong);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "Bombong", &BuildBombong);
     }
 
     void Open() {
@@ -57,18 +46,12 @@ protected:
         StepFrames(1);
         ASSERT_NE(pump(), nullptr);
         AudioMixer::Current()->ClearRecord();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
         pulses_ = Haptics::Current()->count();
     }
 
     Balloons* pump() const { return FindObjectOfType<Balloons>(); }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     int PulsesSince() const { return Haptics::Current()->count() - pulses_; }
     int Played(const std::string& clip) const { return AudioMixer::Current()->PlayCount(clip); }
     int Bursts() const { return log.Count("Gonfiato!"); }
@@ -79,16 +62,6 @@ protected:
     float HandleY() const { return pump()->TayCam->transform()->localPosition.y; }
     float Inflation() const { return pump()->meshPalloncino->GetBlendShapeWeight(pump()->numPalloncino); }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int ticks_ = 0;
     int pulses_ = 0;
 };

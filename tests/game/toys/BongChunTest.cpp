@@ -32,20 +32,18 @@
 #include "support/EngineFixture.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-class BongChunTest : public testsupport::MainSceneTest {
+class BongChunTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("BONGCHUN", "BongChun", &BuildBongChun);
-        BootToHome();
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy("BONGCHUN", "BongChun", &BuildBongChun);
     }
 
     void Open() {
@@ -104,7 +102,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
     ElasticBallController* ctrl = nullptr;
     CanvasProcessRelax* gauge = nullptr;
     int errorsAtOpen = 0;

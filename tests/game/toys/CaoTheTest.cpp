@@ -20,7 +20,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -32,22 +32,11 @@ namespace {
 
 constexpr const char* kToy = "CAOTHE";
 
-class CaoTheTest : public testsupport::MainSceneTest {
+class CaoTheTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "CaoThe", &BuildCaoThe);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "CaoThe", &BuildCaoThe);
     }
 
     void Open() {
@@ -55,7 +44,7 @@ protected:
         StepFrames(1);
         ASSERT_NE(scratch(), nullptr);
         AudioMixer::Current()->ClearRecord();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
 
     ScratchT* scratch() const { return FindObjectOfType<ScratchT>(); }
@@ -71,13 +60,7 @@ protected:
     std::vector<LineRenderer*> Strokes() const {
         return FindObjectsOfType<LineRenderer>();
     }  // the template is inactive
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     int Scratches() const {
         int n = 0;
         for (auto& p : AudioMixer::Current()->played())
@@ -88,16 +71,6 @@ protected:
     testsupport::At OnCard(float x, float y) const { return World({x, 0.4f + y, 0}); }
     void ClickNext() { input->Tap(Pixels(540, 220)); }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int ticks_ = 0;
 };
 
@@ -172,11 +145,11 @@ TEST_F(CaoTheTest, OffTheCardThereIsNoSoundAndNoTick) {
     EXPECT_GT(TicksSince(), 0);
     auto* audio = Card(0)->GetComponent<CardScratchAudio>();
     EXPECT_FALSE(audio->isMove);
-    const int ticks = Ticks();
+    const int ticks = RelaxTicks();
     input->Press(World({-2, -3.5f, 0}));
     for (int k = 1; k <= 5; ++k) input->MoveTo(World({-2 + 0.5f * static_cast<float>(k), -3.5f, 0}));
     input->Release();
-    EXPECT_EQ(Ticks(), ticks);
+    EXPECT_EQ(RelaxTicks(), ticks);
 }
 
 // Next brings the cards in turn and wipes every stroke; after the last card comes card 0.

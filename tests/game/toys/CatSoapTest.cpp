@@ -29,20 +29,18 @@
 #include "support/EngineFixture.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-class CatSoapTest : public testsupport::MainSceneTest {
+class CatSoapTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("CATSOAP", "CatSoap", &BuildCatSoap);
-        BootToHome();
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy("CATSOAP", "CatSoap", &BuildCatSoap);
     }
 
     void Open() {
@@ -89,7 +87,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
     CutSoapController* turns = nullptr;
     CanvasProcessRelax* gauge = nullptr;
     int errorsAtOpen = 0;

@@ -21,7 +21,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -34,22 +34,11 @@ namespace {
 constexpr const char* kToy = "CRAYON";
 constexpr float kPerUnit = 80;  // canvas texels per world unit
 
-class CrayonTest : public testsupport::MainSceneTest {
+class CrayonTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "Crayon", &BuildCrayon);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "Crayon", &BuildCrayon);
     }
 
     void Open() {
@@ -57,7 +46,7 @@ protected:
         StepFrames(1);
         ASSERT_NE(canvas(), nullptr);
         AudioMixer::Current()->ClearRecord();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
 
     Drawable* canvas() const { return FindObjectOfType<Drawable>(); }
@@ -75,29 +64,13 @@ protected:
         const Vector3 c = canvas()->transform()->position();
         return World({c.x + (x - 200) / kPerUnit, c.y + (y - 240) / kPerUnit, 0});
     }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     int Crayons() const { return AudioMixer::Current()->PlayCount("Crayon_Paint"); }
     // The interface is laid out on the 1080 x 1920 screen itself: buttons anchored at the
     // bottom centre, the slider from x 190 to 890 at y 330.
     void Click(const RectTransform* button) { input->Tap(Pixels(540 + button->anchoredPosition().x, 150)); }
     static constexpr float kSliderY = 330, kSliderLeft = 190, kSliderRight = 890;
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int ticks_ = 0;
 };
 

@@ -27,7 +27,7 @@
 #include "support/EngineFixture.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
@@ -61,13 +61,11 @@ TEST(BoxingTorque, SidePunchesStayInTheirRanges) {
         }
 }
 
-class DamBocTest : public testsupport::MainSceneTest {
+class DamBocTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("DAMBOC", "DamBoc", &BuildDamBoc);
-        BootToHome();
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy("DAMBOC", "DamBoc", &BuildDamBoc);
     }
 
     void Open() {
@@ -106,7 +104,6 @@ protected:
         bag->iconRewards[static_cast<size_t>(i)]->transform()->parent()->gameObject()->GetComponent<Button>()->onClick.Invoke();
     }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
     BoxingSandbag* bag = nullptr;
     CanvasProcessRelax* gauge = nullptr;
     int errorsAtOpen = 0;

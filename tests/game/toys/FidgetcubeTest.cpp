@@ -23,7 +23,7 @@
 #include "support/EngineFixture.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
@@ -38,13 +38,11 @@ const Vector3 kLeft{-1, 0, 0};
 const Vector3 kBottom{0, -1, 0};
 const Vector3 kBack{0, 0, 1};
 
-class FidgetcubeTest : public testsupport::MainSceneTest {
+class FidgetcubeTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
-        BootToHome();
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy("FIDGETCUBE", "Fidgetcube", &BuildFidgetcube);
     }
 
     void Open() {
@@ -77,7 +75,6 @@ protected:
     }
     static int Played(const std::string& clip) { return AudioMixer::Current()->PlayCount(clip); }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
     FidgetCube* toy = nullptr;
     CameraOrbit* orbit = nullptr;
     CanvasProcessRelax* gauge = nullptr;

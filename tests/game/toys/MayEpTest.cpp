@@ -30,7 +30,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
@@ -40,17 +40,11 @@ namespace {
 
 enum Kind { kCrate, kMelon, kBalls, kJelly };
 
-class MayEpTest : public testsupport::MainSceneTest {
+class MayEpTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("MAYEP", "MayEp", &BuildMayEp);
-        BootToHome();
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy("MAYEP", "MayEp", &BuildMayEp);
     }
 
     void Open() {
@@ -94,7 +88,6 @@ protected:
         return StepUntil([&] { return toy->isStop || (Item() && Item()->transform()->localScale.y < 0.99f); }, 5);
     }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
     CompressorController* toy = nullptr;
     CanvasProcessRelax* gauge = nullptr;
     int errorsAtOpen = 0;

@@ -22,19 +22,18 @@
 #include "game/toys/NghienMay/Scene.h"
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-class NghienMayTest : public testsupport::MainSceneTest {
+class NghienMayTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("NGHIENMAY", "NghienMay", &BuildNghienMay);
-        BootToHome();
+        ToyTest::SetUp();
+        BootWithToy("NGHIENMAY", "NghienMay", &BuildNghienMay);
     }
 
     void Open() {

@@ -24,7 +24,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -38,22 +38,11 @@ namespace {
 
 constexpr const char* kToy = "ROULETTE";
 
-class RouletteTest : public testsupport::MainSceneTest {
+class RouletteTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "ROULETTE", &BuildROULETTE);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "ROULETTE", &BuildROULETTE);
     }
 
     void GrantCamera() {
@@ -80,16 +69,6 @@ protected:
     std::vector<std::string> Torch() const { return Journal().Texts("Android.Flashlight.turn"); }
     void PressButton() { input->Tap(Pixels(540, 330)); }  // shoot and replay share the place
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
 };
 
 // For each fatal chamber 1 to 6, the shots click until the press 7 - indexDie fires;

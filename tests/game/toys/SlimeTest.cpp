@@ -27,7 +27,7 @@
 #include "support/EngineFixture.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
@@ -99,13 +99,11 @@ TEST(SlimeVertexStep, LongFramesStayBounded) {
     EXPECT_LT(Magnitude(v.at()), 2);
 }
 
-class SlimeTest : public testsupport::MainSceneTest {
+class SlimeTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("SLIME", "Slime", &BuildSlime);
-        BootToHome();
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy("SLIME", "Slime", &BuildSlime);
     }
 
     void Open() {
@@ -152,7 +150,6 @@ protected:
         ctrl->iconRewards[static_cast<size_t>(i)]->transform()->parent()->gameObject()->GetComponent<Button>()->onClick.Invoke();
     }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
     SlimeController* ctrl = nullptr;
     MeshDeformerInput* fingers = nullptr;
     MeshDeformer* slime = nullptr;

@@ -22,7 +22,7 @@
 #include "game/toys/ToyRegistry.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -33,22 +33,11 @@ namespace {
 
 constexpr const char* kToy = "TENLUA";
 
-class TenLuaTest : public testsupport::MainSceneTest {
+class TenLuaTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "TenLua", &BuildTenLua);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
-        log.Clear();
-    }
-    void TearDown() override {
-        input.reset();
-        MainSceneTest::TearDown();
+        ToyTest::SetUp();
+        BootWithToy(kToy, "TenLua", &BuildTenLua);
     }
 
     void Open() {
@@ -56,7 +45,7 @@ protected:
         StepFrames(1);
         ASSERT_NE(launcher(), nullptr);
         AudioMixer::Current()->ClearRecord();
-        ticks_ = Ticks();
+        ticks_ = RelaxTicks();
     }
 
     Rocket* launcher() const { return FindObjectOfType<Rocket>(); }
@@ -70,13 +59,7 @@ protected:
         }
         return out;
     }
-    int Ticks() const {
-        int n = 0;
-        for (auto& c : FindObjectOfType<CanvasProcessRelax>()->relaxCalls)
-            if (c.countRate > 0) ++n;
-        return n;
-    }
-    int TicksSince() const { return Ticks() - ticks_; }
+    int TicksSince() const { return RelaxTicks() - ticks_; }
     int Launches() const { return AudioMixer::Current()->PlayCount("TenLua_Launch"); }
     // A screen point at world x (just above the launch line).
     testsupport::At AtX(float x) const {
@@ -91,16 +74,6 @@ protected:
     SplinePath* Path0() const { return launcher()->splines[0].get(); }
     bool Busy0() const { return launcher()->splineRks[0]->isMove; }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
     int ticks_ = 0;
 };
 

@@ -29,7 +29,7 @@
 #include "support/EngineFixture.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
@@ -227,13 +227,11 @@ TEST_F(JellyMeshParts, TheTopLagsUnlessIntensityIsZeroOrItSleeps) {
     }
 }
 
-class ThachTest : public testsupport::MainSceneTest {
+class ThachTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("THACH", "Thach", &BuildThach);
-        BootToHome();
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy("THACH", "Thach", &BuildThach);
     }
 
     void Open() {
@@ -277,7 +275,6 @@ protected:
     }
     static bool OnPlate(const Vector3& p) { return std::abs(p.x) < 2.6f && p.y > -1.95f && p.y < 4.8f && std::abs(p.z) < 1.4f; }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
     JellyMesh* pudding = nullptr;
     Jellybody* drop = nullptr;
     int errorsAtOpen = 0;

@@ -27,7 +27,7 @@
 #include "support/EngineFixture.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 
 using namespace engine;
 using namespace game;
@@ -35,13 +35,11 @@ using testsupport::World;
 
 namespace {
 
-class XEBUPBETest : public testsupport::MainSceneTest {
+class XEBUPBETest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
-        BootToHome();
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
+        ToyTest::SetUp();
+        BootWithToy("XEBUPBE", "XEBUPBE", &BuildXEBUPBE);
     }
 
     void Open() {
@@ -89,7 +87,6 @@ protected:
     static int Played(const std::string& clip) { return AudioMixer::Current()->PlayCount(clip); }
     int OfferActions() const { return ModelOfferControl::Instance()->countIntQuota; }
 
-    std::unique_ptr<testsupport::InputHelpers> input;
     DollToyController* toy = nullptr;
     CanvasProcessRelax* gauge = nullptr;
     int errorsAtOpen = 0;

@@ -28,7 +28,7 @@
 #include "game/toys/votdien/Scene.h"
 #include "support/FrameCheck.h"
 #include "support/InputHelpers.h"
-#include "support/MainSceneFixture.h"
+#include "support/ToyTest.h"
 #include "support/Storm.h"
 
 using namespace engine;
@@ -43,17 +43,11 @@ namespace {
 
 constexpr const char* kToy = "VOTDIEN";
 
-class VotdienTest : public testsupport::MainSceneTest {
+class VotdienTest : public testsupport::ToyTest {
 protected:
     void SetUp() override {
-        MainSceneTest::SetUp();
-        ToyRegistry::Register(kToy, "votdien", &Buildvotdien);
-        input = std::make_unique<testsupport::InputHelpers>(*engine);
-        BootToHome();
-        for (auto* carousel : FindObjectsOfType<FeatureBannerControl>(true)) carousel->timeRateSwipe = 1e9f;
-        home()->OnClickCloseFortuneCookies();  // the player closes the day's cookie first
-        StepSeconds(1.5);
-        home_ = testsupport::Storm::CaptureHome(*engine);
+        ToyTest::SetUp();
+        BootWithToy(kToy, "votdien", &Buildvotdien);
         CanvasProcessRelax::recordCalls = true;
         log.Clear();
     }
@@ -116,16 +110,6 @@ protected:
     }
     void PressSwitch() { input->Tap(Pixels(880, 200)); }
 
-    std::string LeftBehind() {
-        StepSeconds(1 + AudioController::kRecheckSeconds);
-        std::string out;
-        for (auto& p : testsupport::Storm::CompareHome(home_, testsupport::Storm::CaptureHome(*engine)))
-            out += p + "\n";
-        return out;
-    }
-
-    std::unique_ptr<testsupport::InputHelpers> input;
-    testsupport::Storm::HomeState home_;
 };
 
 // One mosquito a second, from a side edge at a height on the screen, under the controller;
