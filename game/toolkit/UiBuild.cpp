@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UIText.h"
 
 namespace game::ui {
 
@@ -29,6 +30,19 @@ engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite, bo
     image->sprite = engine::ArtCatalogue::Get(sprite);
     image->raycastTarget = raycast;
     return image;
+}
+
+engine::Button* LabelButton(const std::string& name, engine::Component* parent, engine::Vector2 anchor,
+                            engine::Vector2 pos, engine::Vector2 size, const std::string& art,
+                            const std::string& text, int fontSize) {
+    engine::RectTransform* rt = Box(name, parent, anchor, pos, size);
+    AddImage(rt, art, true);
+    auto* label = Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<engine::UIText>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    return rt->gameObject()->AddComponent<engine::Button>();
 }
 
 }  // namespace game::ui

@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,5 +19,10 @@ engine::RectTransform* Box(const std::string& name, engine::Component* parent, e
                            engine::Vector2 pos, engine::Vector2 size);
 // An image of the named placeholder sprite on the rectangle's object.
 engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite, bool raycast);
+
+// A button of the named art with a centred label of `fontSize`.
+engine::Button* LabelButton(const std::string& name, engine::Component* parent, engine::Vector2 anchor,
+                            engine::Vector2 pos, engine::Vector2 size, const std::string& art,
+                            const std::string& text, int fontSize = 52);
 
 }  // namespace game::ui

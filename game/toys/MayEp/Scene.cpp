@@ -110,18 +110,6 @@ GameObject* Body(PrimitiveType shape, Transform* item, const Vector3& at, float 
     return go;
 }
 
-Button* LabelButton(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                    const std::string& art, const std::string& text) {
-    RectTransform* rt = ui::Box(name, parent, anchor, pos, size);
-    ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 52;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return rt->gameObject()->AddComponent<Button>();
-}
-
 }  // namespace
 
 GameObject* BuildMayEp() {
@@ -253,7 +241,7 @@ GameObject* BuildMayEp() {
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     // Press button: held down, the head goes down
-    Button* press = LabelButton("BtnCompre", canvas, {0.5f, 0}, {300, 480}, {320, 320}, "circle_red", "PRESS");
+    Button* press = ui::LabelButton("BtnCompre", canvas, {0.5f, 0}, {300, 480}, {320, 320}, "circle_red", "PRESS");
     auto* hold = press->gameObject()->AddComponent<InputEventButton>();
     hold->down.AddSceneListener([ctrl] {
         if (ctrl) ctrl->OnStart();
@@ -264,7 +252,7 @@ GameObject* BuildMayEp() {
     toy->btnCompre = press->gameObject();
 
     // New item button: a fresh copy of the chosen item on the bed
-    Button* reset = LabelButton("BtnReset", canvas, {0.5f, 0}, {-300, 560}, {300, 110}, "button_green", "NEW");
+    Button* reset = ui::LabelButton("BtnReset", canvas, {0.5f, 0}, {-300, 560}, {300, 110}, "button_green", "NEW");
     reset->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->InitGame();
     });
@@ -284,7 +272,7 @@ GameObject* BuildMayEp() {
     toy->valueScrollY = 0;
     toy->valueScrollXHide = 0;
     toy->valueScrollYHide = -420;
-    Button* toggle = LabelButton("BtnScroll", canvas, {0.5f, 0}, {-300, 420}, {300, 110}, "button_blue", "ITEMS");
+    Button* toggle = ui::LabelButton("BtnScroll", canvas, {0.5f, 0}, {-300, 420}, {300, 110}, "button_blue", "ITEMS");
     toggle->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->OnOffScroll(false);
     });

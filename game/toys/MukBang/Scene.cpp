@@ -83,19 +83,6 @@ std::shared_ptr<AnimatorController> GirlAnimator() {
     return controller;
 }
 
-// A button with a label on the canvas.
-Button* LabelButton(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                    const std::string& art, const std::string& text) {
-    RectTransform* rt = ui::Box(name, parent, anchor, pos, size);
-    ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 52;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return rt->gameObject()->AddComponent<Button>();
-}
-
 }  // namespace
 
 GameObject* BuildMukBang() {
@@ -192,7 +179,7 @@ GameObject* BuildMukBang() {
     toy->txtOrder = order;
 
     // Refill button: hidden until a bite is eaten
-    Button* refill = LabelButton("BtnRefill", canvas, {0.5f, 0}, {340, 600}, {300, 110}, "button_green", "REFILL");
+    Button* refill = ui::LabelButton("BtnRefill", canvas, {0.5f, 0}, {340, 600}, {300, 110}, "button_green", "REFILL");
     refill->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->OnRefill();
     });
@@ -211,7 +198,7 @@ GameObject* BuildMukBang() {
     toy->iconRewards = items.locks;
     picker->iconRewards = items.locks;
     toy->Scroll = scroll->gameObject();
-    Button* toggle = LabelButton("BtnScroll", canvas, {0.5f, 0}, {-340, 600}, {300, 110}, "button_blue", "FOODS");
+    Button* toggle = ui::LabelButton("BtnScroll", canvas, {0.5f, 0}, {-340, 600}, {300, 110}, "button_blue", "FOODS");
     toggle->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->OnOffScroll(false);
     });

@@ -142,18 +142,6 @@ GameObject* Doll(const std::string& name, Transform* parent, const DollLook& loo
     return doll;
 }
 
-Button* LabelButton(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                    const std::string& art, const std::string& text) {
-    RectTransform* rt = ui::Box(name, parent, anchor, pos, size);
-    ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 52;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return rt->gameObject()->AddComponent<Button>();
-}
-
 }  // namespace
 
 GameObject* BuildXEBUPBE() {
@@ -237,7 +225,7 @@ GameObject* BuildXEBUPBE() {
     toy->iconRewards = items.locks;
     picker->iconRewards = items.locks;
     toy->Scroll = scroll->gameObject();
-    Button* toggle = LabelButton("BtnScroll", canvas, {1, 0}, {-200, 480}, {300, 110}, "button_blue", "DOLLS");
+    Button* toggle = ui::LabelButton("BtnScroll", canvas, {1, 0}, {-200, 480}, {300, 110}, "button_blue", "DOLLS");
     toggle->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->OnOffScroll(false);
     });
