@@ -67,6 +67,10 @@ class MainSceneRig {
     // Home opened, then the toy opened from it; an error text when that failed.
     std::string Open() {
         if (!Steps(HomeOpened, 60)) return "the home screen never opened";
+        // A fresh data folder shows the day's fortune cookie over everything: the player
+        // closes it first, so the screens measured are the ones played.
+        game::HovantaController::Instance()->OnClickCloseFortuneCookies();
+        for (int i = 0; i < 90; ++i) eng_->Step(kFrame);
         if (!id_.empty()) {
             game::Controller::Instance()->CreaScena(id_);
             if (!Steps(ToyOpen, 20)) return "the toy did not open";
