@@ -4,7 +4,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/CanvasScaler.h"
 
 namespace game::world {
 
@@ -54,15 +53,6 @@ GameObject* Zone(const std::string& name, Transform* parent, const Vector3& at, 
     box->size = size;
     box->isTrigger = true;
     return go;
-}
-
-Canvas* ToyCanvas(Transform* parent, const std::string& name) {
-    Canvas* canvas = Canvas::Create(name, RenderMode::ScreenSpaceOverlay, parent);
-    canvas->sortingOrder = 5;
-    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
-    return canvas;
 }
 
 }  // namespace game::world

@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/render/PrimitiveMeshes.h"
-#include "engine/ui/Canvas.h"
 
 namespace game::world {
 
@@ -24,7 +23,5 @@ engine::GameObject* Block(const std::string& name, engine::Transform* parent, co
 // An invisible trigger box with a tag.
 engine::GameObject* Zone(const std::string& name, engine::Transform* parent, const engine::Vector3& at,
                          const engine::Vector3& size, const std::string& tag);
-// The toy's overlay canvas (1080 x 1920 reference), above the shell's world.
-engine::Canvas* ToyCanvas(engine::Transform* parent, const std::string& name = "Canvas");
 
 }  // namespace game::world

@@ -8,6 +8,7 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "game/shell/ItemPicker.h"
 #include "game/shell/ModelOfferControl.h"
+#include "game/toolkit/UiBuild.h"
 #include "game/toolkit/ItemRowUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/Touchable.h"
@@ -100,7 +101,7 @@ GameObject* BuildBupbe() {
     });
 
     // Canvas
-    Canvas* canvas = world::ToyCanvas(root->transform(), "BupbeCanvas");
+    Canvas* canvas = ui::ToyCanvas("BupbeCanvas", root->transform());
 
     // Item buttons: one doll each
     std::vector<std::string> art;

@@ -104,7 +104,7 @@ GameObject* Crocodile(const std::string& name, Transform* parent, const CrocLook
     model->Head = head->transform();
 
     // Reset button: shown once the game is over
-    Canvas* canvas = world::ToyCanvas(croc->transform(), "ResetCanvas");
+    Canvas* canvas = ui::ToyCanvas("ResetCanvas", croc->transform());
     RectTransform* reset = ui::Box("BtnReset", canvas, {0.5f, 1}, {0, -460}, {460, 150});
     ui::AddImage(reset, "button_orange", true);
     reset->gameObject()->AddComponent<Button>()->onClick.AddSceneListener([] {
@@ -158,7 +158,7 @@ GameObject* BuildCasau() {
     });
 
     // Canvas
-    Canvas* canvas = world::ToyCanvas(root->transform(), "CasauCanvas");
+    Canvas* canvas = ui::ToyCanvas("CasauCanvas", root->transform());
 
     // Relax gauge
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));

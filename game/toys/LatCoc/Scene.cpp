@@ -85,7 +85,7 @@ GameObject* BuildLatCoc() {
     flip->sound = AudioClip::Create("CupFlip", 0.2f, 520);
 
     // Interface: the score, the hint and the relax gauge
-    Canvas* canvas = world::ToyCanvas(toy->transform());
+    Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
     flip->showPoint = Label("ShowPoint", canvas, {0.5f, 1}, {0, -300}, {400, 160}, "0", 120, {0.2f, 0.2f, 0.3f, 1});
     auto* tut = ui::Box("Tutorial", canvas, {0.5f, 0}, {0, 420}, {760, 200});
     ui::AddImage(tut, "rounded_white", false)->color = {1, 1, 1, 0.85f};

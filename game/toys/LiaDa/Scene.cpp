@@ -135,7 +135,7 @@ GameObject* BuildLiaDa() {
     thrower->swishRock = AudioClip::Create("SwishRock", 0.2f, 620);
 
     // Interface: the score and the relax gauge
-    Canvas* canvas = world::ToyCanvas(toy->transform());
+    Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
     auto* scoreBox = ui::Box("TxtScore", canvas, {0.5f, 1}, {0, -300}, {400, 160});
     auto* score = scoreBox->gameObject()->AddComponent<UIText>();
     score->text = "0";

@@ -163,7 +163,7 @@ GameObject* BuildMukBang() {
     }
 
     // Canvas
-    Canvas* canvas = world::ToyCanvas(root->transform(), "MukbangCanvas");
+    Canvas* canvas = ui::ToyCanvas("MukbangCanvas", root->transform());
 
     // Relax gauge
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));

@@ -129,7 +129,7 @@ GameObject* BuildNEMCOC() {
     shoot->swish = AudioClip::Create("Swish", 0.25f, 700);
 
     // Interface: the layout button with its turning icon, and the relax gauge
-    Canvas* canvas = world::ToyCanvas(toy->transform());
+    Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
     auto* buttonBox = ui::Box("BtnNextLevel", canvas, {1, 0}, {-130, 160}, {160, 160});
     auto* button = buttonBox->gameObject()->AddComponent<Button>();
     button->targetGraphic = ui::AddImage(buttonBox, "rounded_white", true);

@@ -79,7 +79,7 @@ GameObject* BuildNapChai() {
     bottle->sound = AudioClip::Create("CapPop", 0.12f, 900);
 
     // Interface: the score and the relax gauge
-    Canvas* canvas = world::ToyCanvas(toy->transform());
+    Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
     auto* pointBox = ui::Box("ShowPoint", canvas, {1, 1}, {-160, -300}, {240, 160});
     auto* point = pointBox->gameObject()->AddComponent<UIText>();
     point->text = "0";

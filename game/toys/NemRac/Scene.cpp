@@ -170,7 +170,7 @@ GameObject* BuildNemRac() {
     toss->audioDin = AudioClip::Create("Din", 0.4f, 1320);
 
     // Interface: the wind with its arrows, the streak and the best streak
-    Canvas* canvas = world::ToyCanvas(toy->transform());
+    Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
     const Color ink{0.2f, 0.2f, 0.28f, 1};
     auto* windPanel = ui::Box("Wind", canvas, {0.5f, 1}, {0, -170}, {520, 150});
     ui::AddImage(windPanel, "rounded_white", false)->color = {1, 1, 1, 0.8f};

@@ -99,7 +99,7 @@ GameObject* BuildPENALTY() {
     goal->kickBall = AudioClip::Create("Kick", 0.15f, 180);
 
     // Relax gauge, registered when the toy object is made
-    Canvas* canvas = world::ToyCanvas(toy->transform());
+    Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
     auto* relaxBox = ui::Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -140}, {700, 60});
     auto* relax = relaxBox->gameObject()->AddComponent<CanvasProcessRelax>();
     relaxBox->gameObject()->AddComponent<RegisteredSingletonInit>();

@@ -89,7 +89,7 @@ GameObject* BuildTileMatch() {
     }
 
     // Canvas: the count of tiles turned
-    auto* canvas = world::ToyCanvas(root->transform(), "TileMatchCanvas");
+    auto* canvas = ui::ToyCanvas("TileMatchCanvas", root->transform());
     auto* count = ui::Box("CountDown", canvas, {0.5f, 0}, {0, 110}, {600, 120})->gameObject()->AddComponent<UIText>();
     count->fontSize = 80;
     count->alignment = TextAnchor::MiddleCenter;
