@@ -128,6 +128,7 @@ class Physics2DWorld : public EngineSystem {
     void Build(Collider2D* c);
     void DestroyFixtures(Collider2D* c, EndMode mode);
     bool FrameChanged(Collider2D* c) const;
+    bool SameRootFrame(const Collider2D* c) const;
     Affine2 ComputeFrame(const Collider2D* c, bool& general) const;
     void Sync(bool beforeStep);
     void SyncBody(Rigidbody2D* rb);

@@ -70,8 +70,8 @@ void Physics3DWorld::Impl::WriteBack() {
             if (rb.hasMovePosition_) t->SetPosition(rb.movePosition_);
             if (rb.hasMoveRotation_) t->SetRotation(rb.moveRotation_);
             if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
-                b->lastPos = t->position();
-                b->lastRot = t->rotation();
+                b->lastPos = WorldPosition(t);
+                b->lastRot = WorldRotation(t);
             }
             rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
             continue;
@@ -93,8 +93,8 @@ void Physics3DWorld::Impl::WriteBack() {
     }
     for (auto& [depth, b] : writeList) {
         Transform* t = b->rb->transform();
-        b->lastPos = t->position();
-        b->lastRot = t->rotation();
+        b->lastPos = WorldPosition(t);
+        b->lastRot = WorldRotation(t);
     }
 }
 
@@ -145,7 +145,8 @@ void Physics3DWorld::Impl::GatherContacts() {
             ColliderRec* hi = swap ? ca : cb;
             if (touches.empty() || touches.back().a != lo || touches.back().b != hi)
                 touches.push_back({std::min(ia, ib), std::max(ia, ib), lo, hi, trigger,
-                                   static_cast<int>(contactPool.size()), 0});
+                                   static_cast<int>(contactPool.size()), 0,
+                                   static_cast<int>(touches.size())});
             if (trigger) continue;
             // The normal on B points from B to A.
             Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
@@ -154,8 +155,10 @@ void Physics3DWorld::Impl::GatherContacts() {
             ++touches.back().count;
         }
     }
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+    // Found order breaks ties: a stable sort without the buffer stable_sort takes each step.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        return x.lo != y.lo ? x.lo < y.lo : x.hi != y.hi ? x.hi < y.hi : x.seq < y.seq;
+    });
 }
 
 bool Physics3DWorld::Impl::Awake(const ColliderRec* c) const {
@@ -224,12 +227,26 @@ void Physics3DWorld::Impl::Dispatch() {
             }
         }
     };
+    // Could anything on this side hear it? The collider, its body and the
+    // transforms are known not to; asked afresh, as handlers may add listeners.
+    auto hears = [](Collider* self) {
+        GameObject* go = self->gameObject();
+        Rigidbody* rb = self->rec_->owner ? self->rec_->owner->rb : nullptr;
+        for (GameObject* g : {go, rb && rb->gameObject() != go ? rb->gameObject() : nullptr}) {
+            if (!g || !g->IsAlive()) continue;
+            for (const auto& comp : g->components()) {
+                const Component* x = comp.get();
+                if (x != self && x != rb && x != g->transform() && x->IsAlive()) return true;
+            }
+        }
+        return false;
+    };
     for (size_t e = 0; e < events.size(); ++e) {
         const Event ev = events[e];
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? ev.a : ev.b;
             Collider* other = side == 0 ? ev.b : ev.a;
-            if (!self->IsAlive() || !self->rec_) continue;
+            if (!self->IsAlive() || !self->rec_ || !hears(self)) continue;
             int kind = static_cast<int>(ev.kind);
             if (ev.trigger) {
                 each(self, [&](Component* comp) {
