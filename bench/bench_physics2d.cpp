@@ -5,7 +5,8 @@
 // physics step (what the engine's fixed-step hook runs: transforms in, Box2D
 // step, transforms out, callbacks). "ratio_frames" steps whole engine frames
 // instead, so it also counts the frame loop's own work. "drift" is the mean
-// distance between the two runs' final body positions: the scenes match.
+// distance between the two runs' final body positions: 0 when both sides ran the
+// same simulation.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 

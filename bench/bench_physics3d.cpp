@@ -2,8 +2,9 @@
 // floor; N is the argument, 100 to 800) stepped through our components and
 // through bare Bullet set up alike. Counter "ratio" = our time / Bullet's (target:
 // at most 1.15). The two runs must end in the same state: "drift" is the mean
-// distance between matching bodies at the end (near zero for one layer; taller
-// piles tumble chaotically, so body by body they part), "height_diff" and
+// distance between matching bodies at the end (0 while both sides add things in
+// the same order with the same settings; piles tumble chaotically, so any
+// difference parts them body by body), "height_diff" and
 // "spread_diff" compare the piles as a whole (mean height, mean distance from
 // the centre line) and "apart" is 1 when either differs by more than 5 cm; the
 // run fails when a body left the floor or went missing.

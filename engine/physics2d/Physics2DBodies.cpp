@@ -262,6 +262,7 @@ void Physics2DWorld::AddCollider(Collider2D* c) {
     r.registered = true;
     r.transform = c->transform();
     colliders_.push_back(c);
+    listenEpoch_ = ~0ull;
     r.parent = c->transform()->parent();
     r.layer = c->gameObject()->layer;
     Attach(c);
@@ -315,6 +316,7 @@ void Physics2DWorld::Attach(Collider2D* c) {
     r.ownsBody = false;
     r.attached = rb;
     r.seenStamp = r.seenBodyStamp = 0;
+    listenEpoch_ = ~0ull;  // its body's object may listen
     if (rb) {
         r.body = rb->rt_->body;
         rb->rt_->colliders.push_back(c);

@@ -45,6 +45,7 @@ BodyRec* Physics3DWorld::Impl::ResolveOwner(Collider* c) const {
 
 void Physics3DWorld::Impl::Attach(ColliderRec& c, BodyRec* owner) {
     c.owner = owner;
+    listenEpoch = ~0ull;  // its body's object may listen
     c.keyValid = false;  // convex-only depends on the body
     if (!owner) return;
     if (c.trigger) {

@@ -214,9 +214,11 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     void MakeFixed(JointRec& j);
     void ApplyForces();
     void WriteBack();
-    void GatherContacts();
+    void GatherContacts(bool withPoints);
     void BuildEvents();
     void Dispatch();
+    bool Hears(const Collider* self) const;
+    bool AnyListener();
     void PurgePairs(const Collider* c);
     ColliderRec* ColliderOf(const Proxy* p, int index) const;
     bool Awake(const ColliderRec* c) const;
@@ -259,6 +261,8 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     CalculateCombinedCallback savedRestitution = nullptr;
     int hook = 0;
     int pointerTest = 0;
+    std::uint64_t listenEpoch = ~0ull;  // components epoch anyListener was found at; ~0: look again
+    bool anyListener = true;
 
     // Contact tracking: pairs touching after the last step, sorted by collider ids.
     struct PairState {

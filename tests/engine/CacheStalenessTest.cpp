@@ -11,11 +11,15 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics3d/BoxCollider.h"
+#include "engine/physics3d/Collision.h"
 #include "engine/physics3d/Physics.h"
 #include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/SphereCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -303,6 +307,74 @@ TEST_F(CacheStaleness, Bodies3DFollowTheirTransformBetweenSteps) {
         EXPECT_NEAR(rb->position().y, k.bodyAt.y, 0.1f);
         for (GameObject* g : scene().RootObjects()) Destroy(g);
         StepFrames(1);
+    }
+}
+
+// The worlds remember that nobody listens to a touch; a listener that comes later
+// (added, or reached by a collider moved under its body) must still hear it.
+struct Hears : Component {
+    int stays = 0;
+    void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+// Gives the other side a listener from inside a callback.
+struct GivesHears : Component {
+    void OnCollisionEnter2D(const Collision2D& c) override { Give(c.collider->gameObject()); }
+    void OnCollisionStay2D(const Collision2D& c) override { Give(c.collider->gameObject()); }
+    void OnCollisionEnter(const Collision& c) override { Give(c.gameObject); }
+    void OnCollisionStay(const Collision& c) override { Give(c.gameObject); }
+    void Give(GameObject* g) {
+        if (!g->GetComponent<Hears>()) g->AddComponent<Hears>();
+    }
+};
+
+TEST_F(CacheStaleness, TouchesReachListenersThatCameLater) {
+    // A ball on a floor with nobody listening; then a listener comes.
+    struct Case {
+        const char* name;
+        bool ballBody;  // the ball has a body of its own, else only a collider
+        std::function<void(GameObject* floor, GameObject* ball, GameObject* holder)> change;
+        bool holderHears;  // the holder hears it, else the ball
+    };
+    const Case cases[] = {
+        {"added to the ball", true, [](GameObject*, GameObject* b, GameObject*) { b->AddComponent<Hears>(); }, false},
+        {"given by the floor's handler", true,
+         [](GameObject* f, GameObject*, GameObject*) { f->AddComponent<GivesHears>(); }, false},
+        // No component changes: only the collider's new body says someone listens.
+        {"on a body the ball's collider is moved under", false,
+         [](GameObject*, GameObject* b, GameObject* h) { b->transform()->SetParent(h->transform()); }, true},
+    };
+    for (bool threeD : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (threeD ? " (3D)" : " (2D)"));
+            GameObject* floor = GameObject::Create("floor");
+            floor->transform()->localPosition = {0, -0.5f, 0};
+            GameObject* ball = GameObject::Create("ball");
+            ball->transform()->localPosition = {0, 0.5f, 0};
+            // A listening body without colliders of its own.
+            GameObject* holder = GameObject::Create("holder");
+            holder->transform()->localPosition = {0, 0.5f, 0};
+            holder->AddComponent<Hears>();
+            if (threeD) {
+                floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+                ball->AddComponent<SphereCollider>()->radius = 0.5f;
+                if (k.ballBody) ball->AddComponent<Rigidbody>();
+                holder->AddComponent<Rigidbody>()->useGravity = false;
+            } else {
+                floor->AddComponent<BoxCollider2D>()->SetSize({10, 1});
+                ball->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+                if (k.ballBody) ball->AddComponent<Rigidbody2D>();
+                holder->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+            }
+            StepFrames(6);  // nobody hears the touch
+            k.change(floor, ball, holder);
+            StepFrames(6);
+            auto* h = (k.holderHears ? holder : ball)->GetComponent<Hears>();
+            ASSERT_NE(h, nullptr);
+            EXPECT_GT(h->stays, 0);
+            for (GameObject* g : scene().RootObjects()) Destroy(g);
+            StepFrames(1);
+        }
     }
 }
 
