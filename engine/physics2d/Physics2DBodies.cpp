@@ -380,7 +380,10 @@ void Physics2DWorld::DestroyFixtures(Collider2D* c, EndMode mode) {
     if (r.fixtures.empty()) return;
     EndMode saved = endMode_;
     endMode_ = mode;
-    for (b2Fixture* f : r.fixtures) r.body->DestroyFixture(f);
+    for (b2Fixture* f : r.fixtures) {
+        if (f->IsSensor()) --sensorFixtures_;
+        r.body->DestroyFixture(f);
+    }
     endMode_ = saved;
     r.fixtures.clear();
 }
@@ -412,6 +415,7 @@ void Physics2DWorld::Build(Collider2D* c) {
         fd.isSensor = c->isTrigger_;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
         r.fixtures.push_back(r.body->CreateFixture(&fd));
+        if (fd.isSensor) ++sensorFixtures_;
     }
     if (r.attached) ApplyMass(r.attached);
 }

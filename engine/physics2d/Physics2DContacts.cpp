@@ -132,6 +132,7 @@ bool Physics2DWorld::Dynamic(const Collider2D* c) {
 // Box2D makes no contacts between two bodies that are not dynamic, so their
 // trigger overlaps are found here, once per step.
 void Physics2DWorld::UpdateManualPairs() {
+    if (sensorFixtures_ == 0 && manualKeys_.empty()) return;  // no triggers: nothing to find or end
     auto& found = manualFound_;  // kept between steps, so a step allocates nothing
     found.clear();
     for (Collider2D* c : colliders_) {

@@ -168,6 +168,7 @@ class Physics2DWorld : public EngineSystem {
     int pointerTest_ = 0;
     std::uint64_t listenEpoch_ = ~0ull;  // components epoch anyListener_ was found at; ~0: look again
     bool anyListener_ = true;
+    int sensorFixtures_ = 0;  // trigger fixtures in the world
 };
 
 }  // namespace engine

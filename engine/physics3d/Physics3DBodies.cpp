@@ -15,7 +15,7 @@ void Physics3DWorld::Impl::Sync() {
         RefreshAll();
     }
     for (auto& c : colliders) {
-        Transform* p = c->collider->transform()->parent();
+        Transform* p = c->transform->parent();
         if (p != c->parent) {
             c->parent = p;
             attachDirty = true;
@@ -98,7 +98,7 @@ void Physics3DWorld::Impl::CheckCollider(ColliderRec& c) {
         c.trigger = col->isTrigger;
         Attach(c, owner);
     }
-    Transform* t = col->transform();
+    Transform* t = c.transform;
     bool convexOnly = c.owner && !c.owner->rb->isKinematic;
     ShapeKey key;
     col->DescribeShape(key, WorldScale(t), convexOnly);
@@ -115,10 +115,10 @@ void Physics3DWorld::Impl::CheckCollider(ColliderRec& c) {
     }
     // A child collider moved relative to its body.
     BodyRec* o = c.owner;
-    if (o && !c.trigger && !o->dirty && c.built && t != o->rb->transform()) {
+    if (o && !c.trigger && !o->dirty && c.built && t != o->transform) {
         Vector3 relPos;
         Quaternion relRot;
-        RelativePose(t, o->rb->transform(), relPos, relRot);
+        RelativePose(t, o->transform, relPos, relRot);
         if (Moved(relPos, relRot, c.relPos, c.relRot)) {
             c.relPos = relPos;
             c.relRot = relRot;
@@ -293,7 +293,7 @@ void Physics3DWorld::Impl::ApplySettings(BodyRec& b, const BodySettings& s) {
 
 void Physics3DWorld::Impl::SyncBodyPose(BodyRec& b) {
     Rigidbody& rb = *b.rb;
-    Transform* t = rb.transform();
+    Transform* t = b.transform;
     Vector3 p = rb.hasMovePosition_ ? rb.movePosition_ : WorldPosition(t);
     Quaternion q = rb.hasMoveRotation_ ? rb.moveRotation_ : WorldRotation(t);
     if (!Moved(p, q, b.lastPos, b.lastRot)) return;
@@ -311,7 +311,7 @@ void Physics3DWorld::Impl::SyncBodyPose(BodyRec& b) {
 
 void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
     Collider* col = c.collider;
-    Transform* t = col->transform();
+    Transform* t = c.transform;
     if (c.needsShape || !c.built) {
         RemoveObject(c);
         c.built = col->BuildShape(t->lossyScale(), c.owner && !c.owner->rb->isKinematic);

@@ -19,20 +19,9 @@ void Physics3DWorld::Impl::Step(float dt) {
         b->moved = now.getOrigin() != last.getOrigin() || now.getRotation() != last.getRotation();
     }
     StepJoints(dt);
-    ApplyForces();
-    for (auto& b : bodies) {
-        if (!b->inWorld) continue;
-        b->wasActive = b->body->isActive();
-        b->preVelocity = b->kinematic ? b->kinematicVelocity : FromBt(b->body->getLinearVelocity());
-    }
+    ApplyForces();  // and notes what the step starts from
     world.stepSimulation(dt, 0, dt);
-    for (auto& b : bodies) {
-        if (!b->inWorld || b->kinematic) continue;
-        float maxW = std::max(b->rb->maxAngularVelocity, 0.f);
-        btVector3 w = b->body->getAngularVelocity();
-        if (w.length2() > maxW * maxW) b->body->setAngularVelocity(w * (maxW / w.length()));
-    }
-    WriteBack();
+    WriteBack();  // caps spins, then writes poses back
     // With nobody to hear them, touches are still tracked but contact points and
     // callbacks are left out.
     const bool listening = AnyListener();
@@ -42,6 +31,7 @@ void Physics3DWorld::Impl::Step(float dt) {
 }
 
 
+// Forces queued since the last step, then each body's state before it (for the callbacks).
 void Physics3DWorld::Impl::ApplyForces() {
     for (auto& b : bodies) {
         Rigidbody& rb = *b->rb;
@@ -61,6 +51,9 @@ void Physics3DWorld::Impl::ApplyForces() {
             }
         }
         rb.pendingForce_ = rb.pendingAccel_ = rb.pendingTorque_ = rb.pendingAngularAccel_ = Vector3(0, 0, 0);
+        if (!b->inWorld) continue;
+        b->wasActive = b->body->isActive();
+        b->preVelocity = b->kinematic ? b->kinematicVelocity : FromBt(b->body->getLinearVelocity());
     }
 }
 
@@ -70,7 +63,7 @@ void Physics3DWorld::Impl::WriteBack() {
     for (auto& b : bodies) {
         if (!b->inWorld) continue;
         Rigidbody& rb = *b->rb;
-        Transform* t = rb.transform();
+        Transform* t = b->transform;
         if (b->kinematic) {
             if (rb.hasMovePosition_) t->SetPosition(rb.movePosition_);
             if (rb.hasMoveRotation_) t->SetRotation(rb.moveRotation_);
@@ -82,6 +75,10 @@ void Physics3DWorld::Impl::WriteBack() {
             continue;
         }
         rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+        // Spins capped here, body by body, in the same pass that writes the poses.
+        float maxW = std::max(rb.maxAngularVelocity, 0.f);
+        btVector3 w = b->body->getAngularVelocity();
+        if (w.length2() > maxW * maxW) b->body->setAngularVelocity(w * (maxW / w.length()));
         if (!b->wasActive && !b->body->isActive()) continue;
         int depth = t->parent() ? Depth(t) : 0;
         nested |= depth > 0;
@@ -94,10 +91,10 @@ void Physics3DWorld::Impl::WriteBack() {
     for (auto& [depth, b] : writeList) {
         btTransform pose =
             b->body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b->com));
-        b->rb->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
     for (auto& [depth, b] : writeList) {
-        Transform* t = b->rb->transform();
+        Transform* t = b->transform;
         b->lastPos = WorldPosition(t);
         b->lastRot = WorldRotation(t);
     }
