@@ -277,6 +277,11 @@ struct FlatShader {
     // A whole span at once.
     void Fill(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, a256, n); }
     bool Solid() const { return a256 > 128; }
+    // The pixel word when the colour covers what is under it.
+    bool Opaque(uint32_t& word) const {
+        std::memcpy(&word, c8, 4);
+        return a256 >= 256;
+    }
 };
 
 // Colour per vertex (attrs 2..5) times a constant, and an optional texture at attrs 0..1.
