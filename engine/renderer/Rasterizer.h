@@ -183,7 +183,7 @@ struct Edge {
 inline Edge MakeEdge(float ax, float ay, float bx, float by, bool ccwInside) {
     bool swap = ay > by || (ay == by && ax > bx);
     double px = swap ? bx : ax, py = swap ? by : ay, qx = swap ? ax : bx, qy = swap ? ay : by;
-    Edge e{-(qy - py), qx - px, (qy - py) * px - (qx - px) * py, false};
+    Edge e{-(qy - py), qx - px, (qy - py) * px - (qx - px) * py, false, 0.0};
     double sign = (swap ? -1.0 : 1.0) * (ccwInside ? 1.0 : -1.0);
     e.a *= sign;
     e.b *= sign;

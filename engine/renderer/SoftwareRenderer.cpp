@@ -55,6 +55,8 @@ struct View {
     float vx = 0, vy = 0, vw = 0, vh = 0;  // raster viewport, y from the top
     float pixelsPerUnitAtW1 = 1;           // raster pixels per world unit at clip w = 1
     PixelRect rect;
+    Vector3 key{0, 0, 1};  // the soft light from the camera, when the scene has none
+    void SetKey() { key = Normalized(up * 0.5f - forward - Cross(up, forward) * 0.3f); }
 };
 
 Color Mul(const Color& a, const Color& b) {
@@ -335,6 +337,34 @@ struct VertexShader {
     }
 };
 
+// Sets every 32-bit word of n to w, sixteen bytes a store.
+void FillWords(uint32_t* p, size_t n, uint32_t w) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(w));
+    for (; i + 16 <= n; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = w;
+}
+
+// A rectangle of a picture width words wide; whole rows as one run.
+void FillRect(uint32_t* base, int width, const PixelRect& r, uint32_t w) {
+    if (r.empty()) return;
+    const size_t W = static_cast<size_t>(width);
+    if (r.x0 == 0 && r.x1 == width) {
+        FillWords(base + static_cast<size_t>(r.y0) * W, static_cast<size_t>(r.y1 - r.y0) * W, w);
+        return;
+    }
+    for (int y = r.y0; y < r.y1; ++y)
+        FillWords(base + static_cast<size_t>(y) * W + static_cast<size_t>(r.x0), static_cast<size_t>(r.x1 - r.x0), w);
+}
+
 struct LightInfo {
     LightType type;
     Vector3 position;
@@ -369,6 +399,9 @@ struct SoftwareRenderer::Impl {
     std::vector<LightInfo> lights;
     std::vector<Vector4> clipPos;
     std::vector<Vector3> worldPos;
+    ClipVertex faceVerts[3];
+    ClipVertex clipScratch[16];
+    RasterVertex rasterScratch[16];
     Mesh baked;
     bool maskReady = false;
     // Where opaque meshes wrote depth in this camera's pass: elsewhere the depth
@@ -420,9 +453,18 @@ struct SoftwareRenderer::Impl {
     // Near-plane clipping (z >= -w), then onto the buffer.
     template <int NA, class Shader>
     void Draw(const View& v, const ClipVertex* in, int n, PixelRect clip, DepthMode dm, Shader&& shader) {
-        ClipVertex buf[16];
+        // Scratch kept between calls: arrays built here would be zeroed on every polygon.
+        ClipVertex* buf = clipScratch;
+        RasterVertex* rv = rasterScratch;
         int m = 0;
-        for (int i = 0; i < n && m < 15; ++i) {
+        bool allIn = n <= 15;
+        for (int i = 0; i < n && allIn; ++i) allIn = in[i].c.z + in[i].c.w >= 0;
+        if (allIn) {
+            // Nothing to clip: the common case, without copying.
+            buf = const_cast<ClipVertex*>(in);
+            m = n;
+        }
+        for (int i = 0; i < n && m < 15 && !allIn; ++i) {
             const ClipVertex& a = in[i];
             const ClipVertex& b = in[(i + 1) % n];
             float da = a.c.z + a.c.w, db = b.c.z + b.c.w;
@@ -435,7 +477,6 @@ struct SoftwareRenderer::Impl {
             }
         }
         if (m < 3) return;
-        RasterVertex rv[16];
         for (int k = 0; k < m; ++k) {
             float w = std::max(buf[k].c.w, 1e-6f);
             float iw = 1.f / w;
@@ -481,6 +522,7 @@ struct SoftwareRenderer::Impl {
         v.position = t->position();
         v.forward = t->forward();
         v.up = t->up();
+        v.SetKey();
         float W = static_cast<float>(fb.width()), H = static_cast<float>(fb.height());
         Rect r = cam->rect;
         float x0 = std::clamp(r.x, 0.f, 1.f) * W, x1 = std::clamp(r.x + r.width, 0.f, 1.f) * W;
@@ -511,6 +553,7 @@ struct SoftwareRenderer::Impl {
         v.vw = static_cast<float>(fb.width());
         v.vh = static_cast<float>(fb.height());
         v.forward = {0, 0, 1};
+        v.SetKey();
         v.pixelsPerUnitAtW1 = sy;
         v.rect = raster.full();
         return v;
@@ -525,17 +568,14 @@ struct SoftwareRenderer::Impl {
             uint8_t px[4] = {Rasterizer::ToByte(bg.r), Rasterizer::ToByte(bg.g), Rasterizer::ToByte(bg.b), 255};
             uint32_t word;
             std::memcpy(&word, px, 4);
-            for (int y = r.y0; y < r.y1; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(fb.data()) + static_cast<size_t>(y) * W;
-                std::fill(row + r.x0, row + r.x1, word);
-            }
+            FillRect(reinterpret_cast<uint32_t*>(fb.data()), W, r, word);
         }
         // Every camera draws inside its own rectangle, so resetting all depth written so far
         // is the same as resetting this camera's part, and usually far less.
-        const PixelRect d = depthWritten;
-        for (int y = d.y0; y < d.y1; ++y)
-            std::fill(depth.begin() + static_cast<std::ptrdiff_t>(y) * W + d.x0,
-                      depth.begin() + static_cast<std::ptrdiff_t>(y) * W + d.x1, 1.f);
+        const float far = 1.f;
+        uint32_t farWord;
+        std::memcpy(&farWord, &far, 4);
+        if (!depthWritten.empty()) FillRect(reinterpret_cast<uint32_t*>(depth.data()), W, depthWritten, farWord);
         depthWritten = {};
     }
 
@@ -559,8 +599,7 @@ struct SoftwareRenderer::Impl {
     Color Lighting(const View& v, const Vector3& n, const Vector3& p) const {
         if (lights.empty()) {
             const float ambient = 0.35f;
-            Vector3 key = Normalized(v.up * 0.5f - v.forward - Cross(v.up, v.forward) * 0.3f);
-            float d = std::max(0.f, Dot(n, key)) * 0.7f;
+            float d = std::max(0.f, glm::dot(n, v.key)) * 0.7f;
             return {ambient + d, ambient + d, ambient + d, 1};
         }
         const float ambient = 0.25f;
@@ -579,7 +618,7 @@ struct SoftwareRenderer::Impl {
                 k = f * f;
                 if (l.type == LightType::Spot && Dot(-L, -l.direction) < l.cosHalfSpot) continue;
             }
-            float d = std::max(0.f, Dot(n, L)) * k;
+            float d = std::max(0.f, glm::dot(n, L)) * k;
             sum.r += l.color.r * d;
             sum.g += l.color.g * d;
             sum.b += l.color.b * d;
@@ -656,22 +695,34 @@ struct SoftwareRenderer::Impl {
             bool unlit = IsUnlit(mat);
             const auto& tris = mesh->GetTriangles(s);
             DepthMode dm = seeThrough ? DepthMode::Test : DepthMode::TestWrite;
+            const bool ortho = v.camera && v.camera->orthographic;
             for (size_t t = 0; t + 2 < tris.size(); t += 3) {
                 int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
                 if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) continue;
                 Color c = base;
                 if (!unlit) {
                     const Vector3 &a = worldPos[i0], &b = worldPos[i1], &cc = worldPos[i2];
-                    Vector3 n = Normalized(Cross(b - a, cc - a));
+                    // Normalized(Cross(..)) and Dot, inline.
+                    Vector3 n = glm::cross(b - a, cc - a);
+                    const float len = std::sqrt(glm::dot(n, n));
+                    n = len > 1e-5f ? n / len : Vector3(0, 0, 0);
                     Vector3 center = (a + b + cc) / 3.f;
-                    Vector3 toEye = v.camera && v.camera->orthographic ? -v.forward : v.position - center;
-                    if (Dot(n, toEye) < 0) n = -n;  // both sides lit
+                    Vector3 toEye = ortho ? -v.forward : v.position - center;
+                    if (glm::dot(n, toEye) < 0) n = -n;  // both sides lit
                     Color l = Lighting(v, n, center);
                     c = {c.r * l.r, c.g * l.g, c.b * l.b, c.a};
                 }
                 ShadeOut sc{c.r, c.g, c.b, c.a};
-                ClipVertex cv[3];
+                ClipVertex* cv = faceVerts;
                 int idx[3] = {i0, i1, i2};
+                if (!img && !hasColors) {
+                    // One flat colour: only the positions matter.
+                    for (int k = 0; k < 3; ++k) cv[k].c = clipPos[idx[k]];
+                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{sc});
+                    ++stats.triangles;
+                    drew = true;
+                    continue;
+                }
                 for (int k = 0; k < 3; ++k) {
                     cv[k].c = clipPos[idx[k]];
                     if (hasUv) {
