@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -666,6 +667,156 @@ struct SoftwareRenderer::Impl {
         return nullptr;
     }
 
+    // Every submesh drawn in the opaque pass in one plain colour (no texture), so every face
+    // drawn writes its depth wherever it covers.
+    bool OpaqueAndPlain(const Renderer& r, const Mesh& mesh, bool hasUv) const {
+        const int n = mesh.subMeshCount();
+        if (static_cast<size_t>(n) > std::max<size_t>(r.sharedMaterials.size(), 1)) return false;
+        for (int s = 0; s < n; ++s) {
+            const Material* mat = r.sharedMaterials.empty() ? Material::Default().get()
+                                                            : r.sharedMaterials[static_cast<size_t>(s)].get();
+            if (!mat) mat = Material::Default().get();
+            if (IsSeeThrough(mat, MaterialColor(r, mat))) return false;
+            if (hasUv && MaterialTexture(r, mat)) return false;
+        }
+        return true;
+    }
+
+    // What was learnt about a mesh's surface, kept while its vertices and triangles stay the same.
+    struct MeshShape {
+        std::vector<Vector3> vertices;
+        std::vector<std::vector<int>> triangles;
+        int seenFrame = -1;
+        bool analysed = false;
+        float orientation = 0;
+        std::vector<uint32_t> ids;  // per vertex: its corner (vertices at one place share one)
+        size_t corners = 0;
+    };
+    std::unordered_map<const Mesh*, MeshShape> shapes;
+    int frameNo = 0;
+
+    // Per face of the mesh drawn (submeshes in order): turned away and touching no face that is not.
+    std::vector<uint8_t> hidden, touched;
+    void MarkHidden(const View& v, const Mesh& mesh, const MeshShape& shape, float outward, bool ortho) {
+        hidden.clear();
+        touched.assign(shape.corners, 0);
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& tris = mesh.GetTriangles(s);
+            for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                const int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
+                const Vector3 &a = worldPos[i0], &b = worldPos[i1], &cc = worldPos[i2];
+                const Vector3 n = glm::cross(b - a, cc - a);
+                const Vector3 toEye = ortho ? -v.forward : v.position - (a + b + cc) / 3.f;
+                // Only clearly turned away: edge-on faces count as facing.
+                const float d = glm::dot(n, toEye) * outward;
+                const bool away = d < 0 && d * d > 1e-8f * glm::dot(n, n) * glm::dot(toEye, toEye);
+                hidden.push_back(away ? 1 : 0);
+                if (!away) {
+                    touched[shape.ids[static_cast<size_t>(i0)]] = 1;
+                    touched[shape.ids[static_cast<size_t>(i1)]] = 1;
+                    touched[shape.ids[static_cast<size_t>(i2)]] = 1;
+                }
+            }
+        }
+        size_t f = 0;
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& tris = mesh.GetTriangles(s);
+            for (size_t t = 0; t + 2 < tris.size(); t += 3, ++f)
+                if (hidden[f] && (touched[shape.ids[static_cast<size_t>(tris[t])]] ||
+                                  touched[shape.ids[static_cast<size_t>(tris[t + 1])]] ||
+                                  touched[shape.ids[static_cast<size_t>(tris[t + 2])]]))
+                    hidden[f] = 0;
+        }
+    }
+
+    // The mesh's shape when it is a closed surface (orientation +1 when its faces'
+    // cross(b - a, c - a) point out, -1 when in); null when it is open, flat or changing
+    // (looked at once it held still a frame).
+    const MeshShape* Closed(const Mesh* mesh) {
+        MeshShape& s = shapes[mesh];
+        if (s.seenFrame == frameNo) return s.orientation != 0 ? &s : nullptr;
+        s.seenFrame = frameNo;
+        bool same = s.vertices.size() == mesh->vertices.size() &&
+                    std::memcmp(s.vertices.data(), mesh->vertices.data(), s.vertices.size() * sizeof(Vector3)) == 0 &&
+                    s.triangles.size() == static_cast<size_t>(mesh->subMeshCount());
+        for (int k = 0; same && k < mesh->subMeshCount(); ++k) {
+            const auto& t = mesh->GetTriangles(k);
+            same = s.triangles[static_cast<size_t>(k)].size() == t.size() &&
+                   std::memcmp(s.triangles[static_cast<size_t>(k)].data(), t.data(), t.size() * sizeof(int)) == 0;
+        }
+        if (!same) {
+            s.vertices = mesh->vertices;
+            s.triangles.resize(static_cast<size_t>(mesh->subMeshCount()));
+            for (int k = 0; k < mesh->subMeshCount(); ++k) s.triangles[static_cast<size_t>(k)] = mesh->GetTriangles(k);
+            s.analysed = false;
+            s.orientation = 0;
+            return nullptr;
+        }
+        if (!s.analysed) {
+            s.analysed = true;
+            s.orientation = SurfaceOrientation(s);
+        }
+        return s.orientation != 0 ? &s : nullptr;
+    }
+
+    static float SurfaceOrientation(MeshShape& shape) {
+        const std::vector<Vector3>& vs = shape.vertices;
+        const std::vector<std::vector<int>>& subs = shape.triangles;
+        const size_t nv = vs.size();
+        for (const Vector3& p : vs)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
+        // Corners at the same place are one (meshes repeat them along seams).
+        std::vector<uint32_t> order(nv);
+        std::vector<uint32_t>& id = shape.ids;
+        id.assign(nv, 0);
+        for (size_t i = 0; i < nv; ++i) order[i] = static_cast<uint32_t>(i);
+        auto less = [&](uint32_t a, uint32_t b) {
+            const Vector3 &p = vs[a], &q = vs[b];
+            if (p.x != q.x) return p.x < q.x;
+            if (p.y != q.y) return p.y < q.y;
+            return p.z < q.z;
+        };
+        std::sort(order.begin(), order.end(), less);
+        uint32_t next = 0;
+        for (size_t i = 0; i < nv; ++i) {
+            if (i > 0 && less(order[i - 1], order[i])) ++next;
+            id[order[i]] = next;
+        }
+        shape.corners = nv ? next + 1 : 0;
+        // Every edge once each way.
+        std::vector<uint64_t> edges;
+        Vector3 lo = vs.empty() ? Vector3(0) : vs[0], hi = lo;
+        double volume = 0;
+        for (const auto& tris : subs) {
+            for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                const int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
+                if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) return 0;
+                const uint32_t a = id[static_cast<size_t>(i0)], b = id[static_cast<size_t>(i1)],
+                               c = id[static_cast<size_t>(i2)];
+                if (a == b || b == c || a == c) continue;  // covers nothing
+                edges.push_back(static_cast<uint64_t>(a) << 32 | b);
+                edges.push_back(static_cast<uint64_t>(b) << 32 | c);
+                edges.push_back(static_cast<uint64_t>(c) << 32 | a);
+                const Vector3 &p = vs[static_cast<size_t>(i0)], &q = vs[static_cast<size_t>(i1)],
+                              &r = vs[static_cast<size_t>(i2)];
+                volume += static_cast<double>(glm::dot(p, glm::cross(q, r)));
+                lo = glm::min(glm::min(lo, p), glm::min(q, r));
+                hi = glm::max(glm::max(hi, p), glm::max(q, r));
+            }
+        }
+        if (edges.empty()) return 0;
+        std::sort(edges.begin(), edges.end());
+        for (size_t i = 0; i < edges.size(); ++i) {
+            if (i > 0 && edges[i] == edges[i - 1]) return 0;
+            const uint64_t back = (edges[i] << 32) | (edges[i] >> 32);
+            if (!std::binary_search(edges.begin(), edges.end(), back)) return 0;
+        }
+        const Vector3 ext = hi - lo;
+        const double size = std::max({ext.x, ext.y, ext.z});
+        if (!(std::fabs(volume) > 1e-3 * size * size * size)) return 0;  // flat: both sides face out
+        return volume > 0 ? 1.f : -1.f;
+    }
+
     // Opaque pass when seeThrough is false; otherwise the see-through submeshes only.
     void DrawMesh(const View& v, Renderer* r, bool seeThrough) {
         const Mesh* mesh = MeshOf(r);
@@ -675,14 +826,28 @@ struct SoftwareRenderer::Impl {
         size_t nv = mesh->vertices.size();
         clipPos.resize(nv);
         worldPos.resize(nv);
+        bool nearCut = false;
         for (size_t i = 0; i < nv; ++i) {
             Vector4 p(mesh->vertices[i], 1.f);
             clipPos[i] = mvp * p;
             worldPos[i] = Vector3(M * p);
+            nearCut = nearCut || !(clipPos[i].z + clipPos[i].w > 0);
         }
         bool hasUv = mesh->uv.size() == nv;
         bool hasColors = mesh->colors.size() == nv;
         bool drew = false;
+        // Faces turned away from the camera on a closed, opaque, plain-coloured surface wholly past
+        // the near plane lie behind its front faces at every pixel: they are skipped.
+        // A face touching one that faces the camera may tie with it in depth along the outline, so
+        // those are drawn as before.
+        const bool ortho = v.camera && v.camera->orthographic;
+        const MeshShape* shape = nullptr;
+        if (!seeThrough && !nearCut && !hasColors && OpaqueAndPlain(*r, *mesh, hasUv)) {
+            float det = glm::determinant(glm::mat3(M));
+            shape = det != 0 && std::isfinite(det) ? Closed(mesh) : nullptr;
+            if (shape) MarkHidden(v, *mesh, *shape, shape->orientation * (det > 0 ? 1.f : -1.f), ortho);
+        }
+        size_t face = 0;
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             if (static_cast<size_t>(s) >= std::max<size_t>(r->sharedMaterials.size(), 1)) break;
             const Material* mat = r->sharedMaterials.empty() ? Material::Default().get()
@@ -695,10 +860,10 @@ struct SoftwareRenderer::Impl {
             bool unlit = IsUnlit(mat);
             const auto& tris = mesh->GetTriangles(s);
             DepthMode dm = seeThrough ? DepthMode::Test : DepthMode::TestWrite;
-            const bool ortho = v.camera && v.camera->orthographic;
             for (size_t t = 0; t + 2 < tris.size(); t += 3) {
                 int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
                 if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) continue;
+                if (shape && hidden[face++]) continue;
                 Color c = base;
                 if (!unlit) {
                     const Vector3 &a = worldPos[i0], &b = worldPos[i1], &cc = worldPos[i2];
@@ -1346,6 +1511,10 @@ struct SoftwareRenderer::Impl {
         }
         DrawUI(OverlayView(), ui, nullptr);
         textures.Prune();
+        // Meshes not drawn for a while are forgotten.
+        if (++frameNo % 64 == 0)
+            for (auto it = shapes.begin(); it != shapes.end();)
+                it = frameNo - it->second.seenFrame > 64 ? shapes.erase(it) : std::next(it);
     }
 };
 
