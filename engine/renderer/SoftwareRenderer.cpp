@@ -765,22 +765,36 @@ struct SoftwareRenderer::Impl {
         const size_t nv = vs.size();
         for (const Vector3& p : vs)
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
-        // Corners at the same place are one (meshes repeat them along seams).
-        std::vector<uint32_t> order(nv);
+        // Corners at the same place are one: meshes repeat them along seams, where sines and
+        // cosines may leave them a rounding error apart, so places are snapped to a fine grid.
+        Vector3 lo0 = nv ? vs[0] : Vector3(0), hi0 = lo0;
+        for (const Vector3& p : vs) {
+            lo0 = glm::min(lo0, p);
+            hi0 = glm::max(hi0, p);
+        }
+        const Vector3 ext0 = hi0 - lo0;
+        const double grid = std::max({ext0.x, ext0.y, ext0.z}) * 1e-6;
+        if (!(grid > 0)) return 0;
+        struct Key {
+            int64_t x, y, z;
+            uint32_t index;
+        };
+        std::vector<Key> keys(nv);
+        for (size_t i = 0; i < nv; ++i)
+            keys[i] = {std::llround((vs[i].x - lo0.x) / grid), std::llround((vs[i].y - lo0.y) / grid),
+                       std::llround((vs[i].z - lo0.z) / grid), static_cast<uint32_t>(i)};
+        auto place = [](const Key& a, const Key& b) {
+            if (a.x != b.x) return a.x < b.x;
+            if (a.y != b.y) return a.y < b.y;
+            return a.z < b.z;
+        };
+        std::sort(keys.begin(), keys.end(), place);
         std::vector<uint32_t>& id = shape.ids;
         id.assign(nv, 0);
-        for (size_t i = 0; i < nv; ++i) order[i] = static_cast<uint32_t>(i);
-        auto less = [&](uint32_t a, uint32_t b) {
-            const Vector3 &p = vs[a], &q = vs[b];
-            if (p.x != q.x) return p.x < q.x;
-            if (p.y != q.y) return p.y < q.y;
-            return p.z < q.z;
-        };
-        std::sort(order.begin(), order.end(), less);
         uint32_t next = 0;
         for (size_t i = 0; i < nv; ++i) {
-            if (i > 0 && less(order[i - 1], order[i])) ++next;
-            id[order[i]] = next;
+            if (i > 0 && place(keys[i - 1], keys[i])) ++next;
+            id[keys[i].index] = next;
         }
         shape.corners = nv ? next + 1 : 0;
         // Every edge once each way.

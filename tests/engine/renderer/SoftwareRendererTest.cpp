@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -213,6 +214,70 @@ TEST_F(SoftwareRendererTest, MeshesHideWhatIsBehindThemWhateverTheDrawOrder) {
     Color32 side = f.ScreenPixel(static_cast<int>(s.x / 4), static_cast<int>(s.y / 4));
     EXPECT_TRUE(Near(side, {255, 255, 0, 255})) << Show(side);
     EXPECT_EQ(renderer.stats().meshes, 4);
+}
+
+// Once the renderer knows a closed mesh it skips the faces turned away from the camera; after any
+// change its frame is still byte for byte the one a renderer seeing the scene for the first time draws.
+TEST_F(SoftwareRendererTest, SkippedBackFacesFollowChangesToTheMeshAndTheView) {
+    cam->orthographic = false;
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({30, 40, 0});
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    GameObject* go = CreatePrimitive(PrimitiveType::Sphere, "Ball");
+    go->GetComponent<MeshRenderer>()->SetMaterial(Material::Create("Standard", Color(0.9f, 0.6f, 0.3f)));
+    std::shared_ptr<Mesh> mesh = go->GetComponent<MeshFilter>()->mesh();  // its own, changed in place
+    const Mesh original = *mesh;
+    const int faces = static_cast<int>(original.GetTriangles(0).size() / 3);
+    auto reset = [&] {
+        *mesh = original;
+        go->transform()->SetPosition({0, 0, 0});
+        go->transform()->SetEulerAngles({25, 35, 0});
+        go->transform()->localScale = {3, 3, 3};
+        cam->transform()->SetPosition({0, 0, -10});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"camera moved inside", [&] { cam->transform()->SetPosition({0, 0, -0.5f}); }},
+        {"turned", [&] { go->transform()->SetEulerAngles({-70, 160, 20}); }},
+        {"mirrored by its scale", [&] { go->transform()->localScale = {-3, 3, 3}; }},
+        {"vertices mirrored in place",
+         [&] {
+             for (Vector3& p : mesh->vertices) p.x = -p.x;
+         }},
+        {"faces towards the camera removed",
+         [&] {
+             std::vector<int> kept;
+             const auto& tris = mesh->GetTriangles(0);
+             for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                 float z = mesh->vertices[tris[t]].z + mesh->vertices[tris[t + 1]].z + mesh->vertices[tris[t + 2]].z;
+                 if (z > -0.6f) kept.insert(kept.end(), tris.begin() + t, tris.begin() + t + 3);
+             }
+             mesh->SetTriangles(kept);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        StepFrames(1);
+        SoftwareRenderer warm{kW, kH};
+        for (int i = 0; i < 3; ++i) warm.Render();
+        EXPECT_LT(warm.stats().triangles, faces * 3 / 4);  // it does skip faces
+        c.change();
+        StepFrames(1);
+        for (int i = 0; i < 3; ++i) warm.Render();
+        SoftwareRenderer fresh{kW, kH};
+        const FrameBuffer& want = fresh.Render();
+        const FrameBuffer& got = warm.frame();
+        ASSERT_TRUE(want.HasDetail());
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += !(got.Pixel(x, y) == want.Pixel(x, y));
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_F(SoftwareRendererTest, LitMeshesScaleWithLightIntensity) {
