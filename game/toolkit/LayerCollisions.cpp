@@ -42,13 +42,18 @@ void Set(bool is3D, int a, int b, bool ignore) {
 
 }  // namespace
 
-void LayerCollisions::Ignore2D(int layer1, int layer2, bool ignore) { Switch(false, layer1, layer2, ignore); }
+void LayerCollisions::Ignore2D(int layer1, int layer2, bool ignore) {
+    Switch(false, layer1, layer2, ignore);
+}
 
-void LayerCollisions::Ignore3D(int layer1, int layer2, bool ignore) { Switch(true, layer1, layer2, ignore); }
+void LayerCollisions::Ignore3D(int layer1, int layer2, bool ignore) {
+    Switch(true, layer1, layer2, ignore);
+}
 
 void LayerCollisions::Switch(bool is3D, int layer1, int layer2, bool ignore) {
     auto& held = Switches();
-    auto same = std::find_if(held.begin(), held.end(), [&](const Held& h) { return SamePair(h, is3D, layer1, layer2); });
+    auto same =
+        std::find_if(held.begin(), held.end(), [&](const Held& h) { return SamePair(h, is3D, layer1, layer2); });
     bool original = same != held.end() ? same->original : Get(is3D, layer1, layer2);
     held.push_back({this, is3D, layer1, layer2, ignore, original});
     Set(is3D, layer1, layer2, ignore);
