@@ -31,6 +31,9 @@ struct TextureImage {
     // kept to 1/65536 of a texel), for flat-mapped sprites. False (nothing drawn) when the
     // positions are too far out for the fixed-point steps.
     bool BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const;
+    // The samples of such a run, each(i, rgba 0..1) in turn; false as BlendRun.
+    template <class Each>
+    inline bool ForRun(int n, double x, double y, double dx, double dy, Each&& each) const;
 #endif
     // std::floor without the library call (exact; the same result for every finite float).
     [[gnu::always_inline]] static inline float Floor(float x) {
@@ -102,7 +105,8 @@ private:
 };
 
 #if defined(__SSE2__)
-[[gnu::noinline]] inline bool TextureImage::BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const {
+template <class Each>
+[[gnu::always_inline]] inline bool TextureImage::ForRun(int n, double x, double y, double dx, double dy, Each&& each) const {
     if (width <= 0 || height <= 0 || n <= 0) return false;
     constexpr double kOne = 4294967296.0;  // 32.32 fixed point
     const double lx = x + dx * n, ly = y + dy * n;
@@ -122,44 +126,79 @@ private:
         if (m < 0) m += span;
         return m - half;
     };
-    const __m128 k = _mm_set1_ps(1.f / 255.f);
+    // A run that stays inside the texture needs no folding per sample (positions move linearly).
+    const int64_t ex = fx + sx * (n - 1), ey = fy + sy * (n - 1);
+    const bool inside = std::min(fx, ex) >= -half && std::max(fx, ex) < spanX - half && std::min(fy, ey) >= -half &&
+                        std::max(fy, ey) < spanY - half;
     const __m128i zero = _mm_setzero_si128();
-    auto texel = [&](const Color32& t) {
-        uint32_t word;
-        std::memcpy(&word, &t, 4);
-        return _mm_cvtepi32_ps(
-            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero));
-    };
-    for (int i = 0; i < n; ++i, fx += sx, fy += sy, p += 4) {
-        const int64_t gx = fold(fx, spanX), gy = fold(fy, spanY);
-        int x0 = static_cast<int>(gx >> 32), y0 = static_cast<int>(gy >> 32);
-        __m128 s;
-        if (point) {
+    if (point) {
+        const __m128 k = _mm_set1_ps(1.f / 255.f);
+        for (int i = 0; i < n; ++i, fx += sx, fy += sy) {
+            const int64_t gx = inside ? fx : fold(fx, spanX), gy = inside ? fy : fold(fy, spanY);
+            int x0 = static_cast<int>(gx >> 32), y0 = static_cast<int>(gy >> 32);
             x0 = x0 < width ? x0 : width - 1;
             y0 = y0 < height ? y0 : height - 1;
-            s = _mm_mul_ps(texel(texels[static_cast<size_t>(y0) * static_cast<size_t>(width) + x0]), k);
-        } else {
-            int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
-            if (xa < 0) xa = clamp ? 0 : width - 1;
-            if (xb >= width) xb = clamp ? width - 1 : 0;
-            if (ya < 0) ya = clamp ? 0 : height - 1;
-            if (yb >= height) yb = clamp ? height - 1 : 0;
-            const float tx = static_cast<float>(static_cast<uint32_t>(gx >> 16) & 0xFFFF) * (1.f / 65536.f);
-            const float ty = static_cast<float>(static_cast<uint32_t>(gy >> 16) & 0xFFFF) * (1.f / 65536.f);
-            const Color32* ra = texels.data() + static_cast<size_t>(ya) * static_cast<size_t>(width);
-            const Color32* rb = texels.data() + static_cast<size_t>(yb) * static_cast<size_t>(width);
-            float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
-            __m128 sum =
-                _mm_add_ps(_mm_mul_ps(texel(ra[xa]), _mm_set1_ps(w00)), _mm_mul_ps(texel(ra[xb]), _mm_set1_ps(w10)));
-            sum = _mm_add_ps(sum, _mm_mul_ps(texel(rb[xa]), _mm_set1_ps(w01)));
-            sum = _mm_add_ps(sum, _mm_mul_ps(texel(rb[xb]), _mm_set1_ps(w11)));
-            s = _mm_mul_ps(sum, k);
+            uint32_t word;
+            std::memcpy(&word, &texels[static_cast<size_t>(y0) * static_cast<size_t>(width) + x0], 4);
+            each(i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(
+                                   _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero)),
+                               k));
         }
-        s = _mm_mul_ps(s, c);
-        const float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
-        if (a > 0.002f) Rasterizer::Blend4(p, s, a);
+        return true;
+    }
+    // Bilinear in 16-bit lanes: the two texels of a row side by side, channels in 1/64 of a
+    // level, weights in 1/32768; within a few hundredths of a level of the float sum.
+    const __m128 k = _mm_set1_ps(1.f / 16320.f);
+    const __m128i bias = _mm_set1_epi16(1);  // centres the truncation of the two steps
+    int lastA = -1, lastB = -1;
+    __m128i top = zero, step = zero;
+    const Color32* data = texels.data();
+    for (int i = 0; i < n; ++i, fx += sx, fy += sy) {
+        const int64_t gx = inside ? fx : fold(fx, spanX), gy = inside ? fy : fold(fy, spanY);
+        const int x0 = static_cast<int>(gx >> 32), y0 = static_cast<int>(gy >> 32);
+        int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
+        if (xa < 0) xa = clamp ? 0 : width - 1;
+        if (xb >= width) xb = clamp ? width - 1 : 0;
+        if (ya < 0) ya = clamp ? 0 : height - 1;
+        if (yb >= height) yb = clamp ? height - 1 : 0;
+        const int ia = ya * width + xa, ib = yb * width + xb;
+        if (ia != lastA || ib != lastB) {
+            // Magnified textures keep the same four texels over several samples.
+            lastA = ia;
+            lastB = ib;
+            const Color32* ra = data + static_cast<size_t>(ya) * static_cast<size_t>(width);
+            const Color32* rb = data + static_cast<size_t>(yb) * static_cast<size_t>(width);
+            uint32_t w[4];
+            std::memcpy(&w[0], &ra[xa], 4);
+            std::memcpy(&w[1], &ra[xb], 4);
+            std::memcpy(&w[2], &rb[xa], 4);
+            std::memcpy(&w[3], &rb[xb], 4);
+            const __m128i t = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])), _mm_cvtsi32_si128(static_cast<int>(w[1]))),
+                zero);
+            const __m128i b = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])), _mm_cvtsi32_si128(static_cast<int>(w[3]))),
+                zero);
+            top = _mm_slli_epi16(t, 6);
+            step = _mm_slli_epi16(_mm_sub_epi16(b, t), 7);
+        }
+        const int tx = static_cast<int>((static_cast<uint32_t>(gx >> 16) & 0xFFFF) >> 1);
+        const int ty = static_cast<int>((static_cast<uint32_t>(gy >> 16) & 0xFFFF) >> 1);
+        const __m128i v = _mm_add_epi16(top, _mm_mulhi_epi16(step, _mm_set1_epi16(static_cast<short>(ty))));
+        const __m128i d = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(v, v), v), 1);
+        const __m128i h = _mm_add_epi16(_mm_add_epi16(v, bias), _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(tx))));
+        const __m128i hc = _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(16320));
+        each(i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hc, zero)), k));
     }
     return true;
+}
+
+[[gnu::noinline]] inline bool TextureImage::BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const {
+    return ForRun(n, x, y, dx, dy, [&](int i, __m128 s) {
+        s = _mm_mul_ps(s, c);
+        const float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+        if (a > 0.002f) Rasterizer::Blend4(p + i * 4, s, a);
+    });
 }
 
 __m128 TextureImage::Sample4(float u, float v) const {
