@@ -304,6 +304,100 @@ struct VertexShader {
     ShadeOut color;
     const TextureImage* texture = nullptr;
     Vector2 scale{1, 1}, offset{0, 0};
+    // The same vertex colour at every corner: one colour over the face.
+    bool uniform = false;
+#if defined(__SSE2__)
+    // Blends s over px and tests and writes depth as the per-pixel path does.
+    [[gnu::always_inline]] static inline void Put(uint8_t* px, float* zp, bool write, float z, __m128 s) {
+        if (zp && !(z <= *zp && z >= 0.f && z <= 1.f)) return;
+        const float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+        if (a <= 0.002f) return;
+        Rasterizer::Blend4(px, s, a);
+        if (zp && write && a > 0.5f) *zp = z;
+    }
+    // A whole span: colours stepped per pixel as the loop would; textures read along the
+    // row in fixed point, exactly mapped at both ends of every 16 pixels under perspective.
+    bool Row(const RowSpan& r) const {
+        const __m128 base = _mm_setr_ps(color.r, color.g, color.b, color.a);
+        const bool affine = r.affineW > 0;
+        __m128 aw = _mm_loadu_ps(r.aw + 2);
+        const __m128 adx = _mm_loadu_ps(r.adx + 2);
+        float z = r.z;
+        if (!texture) {
+            float iw = r.iw;
+            for (int i = 0; i < r.n; ++i) {
+                const __m128 w = _mm_set1_ps(affine ? r.affineW : 1.f / iw);
+                Put(r.px + i * 4, r.zp ? r.zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(base, _mm_mul_ps(aw, w)));
+                z += r.zdx;
+                iw += r.wdx;
+                aw = _mm_add_ps(aw, adx);
+            }
+            return true;
+        }
+        const double tw = texture->width, th = texture->height;
+        // Texel position of pixel i of the span.
+        auto at = [&](int i, double& x, double& y) {
+            const double w = affine ? r.affineW : 1.0 / (static_cast<double>(r.iw) + static_cast<double>(r.wdx) * i);
+            x = ((r.aw[0] + static_cast<double>(r.adx[0]) * i) * w * scale.x + offset.x) * tw;
+            y = ((r.aw[1] + static_cast<double>(r.adx[1]) * i) * w * scale.y + offset.y) * th;
+        };
+        double x0, y0, x1, y1;
+        at(0, x0, y0);
+        at(r.n, x1, y1);
+        if (!(std::fabs(x0) < 1e8 && std::fabs(y0) < 1e8 && std::fabs(x1) < 1e8 && std::fabs(y1) < 1e8)) return false;
+        // The colour: one over the face, or stepped per pixel.
+        __m128 c = base;
+        if (uniform || affine) {
+            const __m128 w = _mm_set1_ps(uniform ? 1.f : r.affineW);
+            const __m128 vc = uniform ? _mm_div_ps(aw, _mm_set1_ps(r.iw)) : _mm_mul_ps(aw, w);
+            c = _mm_mul_ps(base, vc);
+        }
+        const bool stepColour = !uniform && !(affine && _mm_movemask_ps(_mm_cmpneq_ps(adx, _mm_setzero_ps())) == 0);
+        float iw = r.iw;
+        const int seg = affine ? r.n : 16;
+        for (int i0 = 0; i0 < r.n; i0 += seg) {
+            const int len = std::min(seg, r.n - i0);
+            double sx0 = x0, sy0 = y0, ex, ey;
+            if (affine) {
+                ex = x1;
+                ey = y1;
+            } else {
+                at(i0, sx0, sy0);
+                at(i0 + len, ex, ey);
+            }
+            uint8_t* px = r.px + i0 * 4;
+            float* zp = r.zp ? r.zp + i0 : nullptr;
+            const bool ok = texture->ForRun(len, sx0, sy0, (ex - sx0) / len, (ey - sy0) / len, [&](int i, __m128 t) {
+                __m128 cc = c;
+                if (stepColour) {
+                    cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : 1.f / iw)));
+                    iw += r.wdx;
+                    aw = _mm_add_ps(aw, adx);
+                }
+                Put(px + i * 4, zp ? zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(cc, t));
+                z += r.zdx;
+            });
+            if (!ok) {
+                // Out of the fixed-point range after all: the rest pixel by pixel.
+                for (int i = i0; i < r.n; ++i) {
+                    double tx, ty;
+                    at(i, tx, ty);
+                    __m128 cc = c;
+                    if (stepColour) {
+                        cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : 1.f / iw)));
+                        iw += r.wdx;
+                        aw = _mm_add_ps(aw, adx);
+                    }
+                    const __m128 t = texture->Sample4(static_cast<float>(tx / tw), static_cast<float>(ty / th));
+                    Put(r.px + i * 4, r.zp ? r.zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(cc, t));
+                    z += r.zdx;
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+#endif
     bool operator()(int, int, const float* at, uint8_t* px) const {
 #if defined(__SSE2__)
         __m128 s = _mm_mul_ps(_mm_setr_ps(color.r, color.g, color.b, color.a), _mm_loadu_ps(at + 2));
@@ -691,7 +785,9 @@ struct SoftwareRenderer::Impl {
                 if (flat) {
                     Draw<0>(v, cv, 3, v.rect, dm, FlatShader{faceColour});
                 } else {
-                    VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset};
+                    VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset,
+                                    !hasColors || (mesh->colors[i0] == mesh->colors[i1] &&
+                                                   mesh->colors[i0] == mesh->colors[i2])};
                     Draw<6>(v, cv, 3, v.rect, dm, vs);
                 }
                 ++stats.triangles;
