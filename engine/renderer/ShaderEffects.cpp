@@ -30,14 +30,38 @@ uint32_t Hash(uint32_t x, uint32_t y) {
     return h ^ (h >> 16);
 }
 
-float Cell(int x, int y) {
+float CellHash(int x, int y) {
     return static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) & 0xffffff) / 16777216.f;
+}
+
+// The cells a sprite's own points reach (both octaves, with a margin), hashed once.
+struct CellTable {
+    static constexpr int kLo = -8, kN = 48;
+    float v[kN][kN];
+    CellTable() {
+        for (int y = 0; y < kN; ++y)
+            for (int x = 0; x < kN; ++x) v[y][x] = CellHash(x + kLo, y + kLo);
+    }
+};
+const CellTable kCells;
+
+float Cell(int x, int y) {
+    const unsigned tx = static_cast<unsigned>(x - CellTable::kLo), ty = static_cast<unsigned>(y - CellTable::kLo);
+    if (tx < static_cast<unsigned>(CellTable::kN) && ty < static_cast<unsigned>(CellTable::kN)) return kCells.v[ty][tx];
+    return CellHash(x, y);
+}
+
+// std::floor without the library call (exact; the same result for every finite float).
+float Floor(float x) {
+    if (!(std::fabs(x) < 8388608.f)) return std::floor(x);  // already whole, or not finite
+    float t = static_cast<float>(static_cast<int>(x));
+    return t > x ? t - 1.f : t;
 }
 
 // Smooth value noise on a grid of n cells across the sprite.
 float ValueNoise(float u, float v, float n) {
     float x = u * n, y = v * n;
-    float fx = std::floor(x), fy = std::floor(y);
+    float fx = Floor(x), fy = Floor(y);
     int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     float tx = x - fx, ty = y - fy;
     tx = tx * tx * (3 - 2 * tx);
