@@ -902,7 +902,11 @@ struct SoftwareRenderer::Impl {
         if (float level = ShaderEffects::DissolveLevel(*sr, mat); level >= 0) {
             ++stats.effects;
             sh.Finish();
-            if (level < 1) Draw<2>(v, q, 4, v.rect, TestIfUsed(), DissolveShader{sh, level});
+            // At level 0 every point stays (the pattern never lies below 0): the plain sprite.
+            if (level <= 0)
+                DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
+            else if (level < 1)
+                Draw<2>(v, q, 4, v.rect, TestIfUsed(), DissolveShader{sh, level});
         } else {
             DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
         }
