@@ -353,6 +353,16 @@ struct VertexShader {
             c = _mm_mul_ps(base, vc);
         }
         const bool stepColour = !uniform && !(affine && _mm_movemask_ps(_mm_cmpneq_ps(adx, _mm_setzero_ps())) == 0);
+        // One colour within 0..1: blended in integers.
+        alignas(16) float cf[4];
+        _mm_store_ps(cf, c);
+        const bool fixedColour = !stepColour && cf[0] >= 0 && cf[0] <= 1 && cf[1] >= 0 && cf[1] <= 1 && cf[2] >= 0 &&
+                                 cf[2] <= 1 && cf[3] >= 0 && cf[3] <= 1;
+        const bool white = fixedColour && cf[0] == 1 && cf[1] == 1 && cf[2] == 1 && cf[3] == 1;
+        const __m128i c15 = _mm_packs_epi32(
+            _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(32768.f)), _mm_set1_ps(0.5f)),
+                                        _mm_set1_ps(32767.f))),
+            _mm_setzero_si128());
         float iw = r.iw;
         const int seg = affine ? r.n : 16;
         for (int i0 = 0; i0 < r.n; i0 += seg) {
@@ -367,7 +377,18 @@ struct VertexShader {
             }
             uint8_t* px = r.px + i0 * 4;
             float* zp = r.zp ? r.zp + i0 : nullptr;
-            const bool ok = texture->ForRun(len, sx0, sy0, (ex - sx0) / len, (ey - sy0) / len, [&](int i, __m128 t) {
+            const bool ok = texture->ForRun(len, sx0, sy0, (ex - sx0) / len, (ey - sy0) / len, [&](int i, __m128i h) {
+                if (fixedColour) {
+                    float* zi = zp ? zp + i : nullptr;
+                    const float zv = z;
+                    z += r.zdx;
+                    if (zi && !(zv <= *zi && zv >= 0.f && zv <= 1.f)) return;
+                    if (!white) h = _mm_mulhi_epi16(_mm_slli_epi16(h, 1), c15);
+                    TextureImage::BlendQ(px + i * 4, h);
+                    if (zi && r.writeDepth && _mm_extract_epi16(h, 3) > 8160) *zi = zv;
+                    return;
+                }
+                const __m128 t = TextureImage::Unpack(h);
                 __m128 cc = c;
                 if (stepColour) {
                     cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : 1.f / iw)));

@@ -31,9 +31,40 @@ struct TextureImage {
     // kept to 1/65536 of a texel), for flat-mapped sprites. False (nothing drawn) when the
     // positions are too far out for the fixed-point steps.
     bool BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const;
-    // The samples of such a run, each(i, rgba 0..1) in turn; false as BlendRun.
+    // The samples of such a run, each(i, rgba in 16-bit lanes 0..3, 1/64 of a level each) in
+    // turn; false as BlendRun.
     template <class Each>
     inline bool ForRun(int n, double x, double y, double dx, double dy, Each&& each) const;
+    // Such a sample as floats 0..1.
+    [[gnu::always_inline]] static inline __m128 Unpack(__m128i h) {
+        return _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(h, _mm_setzero_si128())), _mm_set1_ps(1.f / 16320.f));
+    }
+    // Blends such a sample (straight alpha) over the pixel in integers: Blend4 to within a
+    // hundredth of a level before rounding, with the same cut-offs.
+    [[gnu::always_inline]] static inline void BlendQ(uint8_t* p, __m128i h) {
+        const int a = _mm_extract_epi16(h, 3);
+        if (a <= 32) return;  // alpha <= 0.002
+        const __m128i zero = _mm_setzero_si128();
+        if (a >= 16288) {     // alpha >= 0.998: written as it is
+            const __m128i q = _mm_srli_epi16(_mm_add_epi16(h, _mm_set1_epi16(32)), 6);
+            uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero))) | 0xFF000000u;
+            std::memcpy(p, &word, 4);
+            return;
+        }
+        uint32_t old;
+        std::memcpy(&old, p, 4);
+        // Lanes: colour (alpha itself for the alpha channel) and old pixel, weighted a and 1 - a.
+        const __m128i src = _mm_insert_epi16(h, 16320, 3);
+        const __m128i dst = _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(old)), zero), 6);
+        const __m128i w = _mm_unpacklo_epi16(_mm_set1_epi16(static_cast<short>(a)),
+                                             _mm_set1_epi16(static_cast<short>(16320 - a)));
+        const __m128i num = _mm_madd_epi16(_mm_unpacklo_epi16(src, dst), w);
+        const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(num), _mm_set1_ps(1.f / (16320.f * 64.f))),
+                                    _mm_set1_ps(0.5f));
+        __m128i q = _mm_packs_epi32(_mm_cvttps_epi32(r), zero);
+        uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero)));
+        std::memcpy(p, &word, 4);
+    }
 #endif
     // std::floor without the library call (exact; the same result for every finite float).
     [[gnu::always_inline]] static inline float Floor(float x) {
@@ -132,7 +163,6 @@ template <class Each>
                         std::max(fy, ey) < spanY - half;
     const __m128i zero = _mm_setzero_si128();
     if (point) {
-        const __m128 k = _mm_set1_ps(1.f / 255.f);
         for (int i = 0; i < n; ++i, fx += sx, fy += sy) {
             const int64_t gx = inside ? fx : fold(fx, spanX), gy = inside ? fy : fold(fy, spanY);
             int x0 = static_cast<int>(gx >> 32), y0 = static_cast<int>(gy >> 32);
@@ -140,15 +170,12 @@ template <class Each>
             y0 = y0 < height ? y0 : height - 1;
             uint32_t word;
             std::memcpy(&word, &texels[static_cast<size_t>(y0) * static_cast<size_t>(width) + x0], 4);
-            each(i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(
-                                   _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), zero)),
-                               k));
+            each(i, _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zero), 6));
         }
         return true;
     }
     // Bilinear in 16-bit lanes: the two texels of a row side by side, channels in 1/64 of a
     // level, weights in 1/32768; within a few hundredths of a level of the float sum.
-    const __m128 k = _mm_set1_ps(1.f / 16320.f);
     const __m128i bias = _mm_set1_epi16(1);  // centres the truncation of the two steps
     int lastA = -1, lastB = -1;
     __m128i top = zero, step = zero;
@@ -187,17 +214,32 @@ template <class Each>
         const __m128i v = _mm_add_epi16(top, _mm_mulhi_epi16(step, _mm_set1_epi16(static_cast<short>(ty))));
         const __m128i d = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(v, v), v), 1);
         const __m128i h = _mm_add_epi16(_mm_add_epi16(v, bias), _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(tx))));
-        const __m128i hc = _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(16320));
-        each(i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hc, zero)), k));
+        each(i, _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(16320)));
     }
     return true;
 }
 
 [[gnu::noinline]] inline bool TextureImage::BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const {
-    return ForRun(n, x, y, dx, dy, [&](int i, __m128 s) {
-        s = _mm_mul_ps(s, c);
-        const float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
-        if (a > 0.002f) Rasterizer::Blend4(p + i * 4, s, a);
+    alignas(16) float cf[4];
+    _mm_store_ps(cf, c);
+    const bool unit = cf[0] >= 0 && cf[0] <= 1 && cf[1] >= 0 && cf[1] <= 1 && cf[2] >= 0 && cf[2] <= 1 && cf[3] >= 0 &&
+                      cf[3] <= 1;
+    if (!unit) {
+        // Tints outside 0..1: through the float blend.
+        return ForRun(n, x, y, dx, dy, [&](int i, __m128i h) {
+            __m128 s = _mm_mul_ps(Unpack(h), c);
+            const float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+            if (a > 0.002f) Rasterizer::Blend4(p + i * 4, s, a);
+        });
+    }
+    const bool white = cf[0] == 1 && cf[1] == 1 && cf[2] == 1 && cf[3] == 1;
+    const __m128i c15 = _mm_packs_epi32(_mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(32768.f)),
+                                                                              _mm_set1_ps(0.5f)),
+                                                                   _mm_set1_ps(32767.f))),
+                                        _mm_setzero_si128());
+    return ForRun(n, x, y, dx, dy, [&](int i, __m128i h) {
+        if (!white) h = _mm_mulhi_epi16(_mm_slli_epi16(h, 1), c15);
+        BlendQ(p + i * 4, h);
     });
 }
 
