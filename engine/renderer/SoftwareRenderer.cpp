@@ -365,16 +365,11 @@ struct VertexShader {
             _mm_setzero_si128());
         float iw = r.iw;
         const int seg = affine ? r.n : 16;
+        double sx0 = x0, sy0 = y0;
         for (int i0 = 0; i0 < r.n; i0 += seg) {
             const int len = std::min(seg, r.n - i0);
-            double sx0 = x0, sy0 = y0, ex, ey;
-            if (affine) {
-                ex = x1;
-                ey = y1;
-            } else {
-                at(i0, sx0, sy0);
-                at(i0 + len, ex, ey);
-            }
+            double ex = x1, ey = y1;
+            if (!affine && i0 + len < r.n) at(i0 + len, ex, ey);
             uint8_t* px = r.px + i0 * 4;
             float* zp = r.zp ? r.zp + i0 : nullptr;
             const bool ok = texture->ForRun(len, sx0, sy0, (ex - sx0) / len, (ey - sy0) / len, [&](int i, __m128i h) {
@@ -398,6 +393,8 @@ struct VertexShader {
                 Put(px + i * 4, zp ? zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(cc, t));
                 z += r.zdx;
             });
+            sx0 = ex;
+            sy0 = ey;
             if (!ok) {
                 // Out of the fixed-point range after all: the rest pixel by pixel.
                 for (int i = i0; i < r.n; ++i) {

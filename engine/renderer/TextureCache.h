@@ -145,18 +145,27 @@ template <class Each>
     if (!(std::fabs(x) < lim && std::fabs(y) < lim && std::fabs(lx) < lim && std::fabs(ly) < lim)) return false;
     // Bilinear samples sit half a texel off the corners.
     const double off = point ? 0.0 : 0.5;
-    int64_t fx = static_cast<int64_t>(std::llround((x - off) * kOne)), fy = static_cast<int64_t>(std::llround((y - off) * kOne));
-    const int64_t sx = static_cast<int64_t>(std::llround(dx * kOne)), sy = static_cast<int64_t>(std::llround(dy * kOne));
+    // Rounded to the nearest step (the values are far inside the range of int64).
+    auto fixed = [](double v) { return v >= 0 ? static_cast<int64_t>(v + 0.5) : -static_cast<int64_t>(0.5 - v); };
+    int64_t fx = fixed((x - off) * kOne), fy = fixed((y - off) * kOne);
+    const int64_t sx = fixed(dx * kOne), sy = fixed(dy * kOne);
     const int64_t half = point ? 0 : (int64_t{1} << 31);
     const int64_t spanX = static_cast<int64_t>(width) << 32, spanY = static_cast<int64_t>(height) << 32;
     // Into the range one sample covers: [-half, size - half) repeating, [-half, size - half] clamped.
     auto fold = [&](int64_t f, int64_t span) {
         if (clamp) return f < -half ? -half : (f > span - half ? span - half : f);
         if (f >= -half && f < span - half) return f;
+        if (f >= span - half && f < 2 * span - half) return f - span;
+        if (f < -half && f >= -half - span) return f + span;
         int64_t m = (f + half) % span;
         if (m < 0) m += span;
         return m - half;
     };
+    // Repeating textures: the run starts in the first repeat (the same samples).
+    if (!clamp) {
+        fx = fold(fx, spanX);
+        fy = fold(fy, spanY);
+    }
     // A run that stays inside the texture needs no folding per sample (positions move linearly).
     const int64_t ex = fx + sx * (n - 1), ey = fy + sy * (n - 1);
     const bool inside = std::min(fx, ex) >= -half && std::max(fx, ex) < spanX - half && std::min(fy, ey) >= -half &&
