@@ -157,64 +157,76 @@ void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t*
     // In tiles: the source pixels a tile reads lie close together, where a whole
     // row would read along a slanted line through the whole source.
     constexpr int kTileW = 64, kTileH = 16;
+    // Pixel indices held exactly as floats.
+    [[maybe_unused]] const bool floatIndex = static_cast<long long>(width) * height < (1 << 24);
     for (int ty = 0; ty < height; ty += kTileH)
         for (int tx = 0; tx < width; tx += kTileW)
             for (int y = ty; y < std::min(ty + kTileH, height); ++y) {
-        uint8_t* d = dst + static_cast<size_t>(y) * width * 4;
-        const int xEnd = std::min(tx + kTileW, width);
-        int x = tx;
+                uint8_t* d = dst + static_cast<size_t>(y) * width * 4;
+                const int xEnd = std::min(tx + kTileW, width);
+                int x = tx;
 #if defined(__SSE2__)
-        // Four pixels at a time through the same float operations, so the same source
-        // pixels; a group that straddles two segments goes pixel by pixel.
-        const float dy = y + 0.5f - cy;
-        const __m128 ady = _mm_set1_ps(std::fabs(dy));
-        const __m128 signMask = _mm_set1_ps(-0.f), one1 = _mm_set1_ps(1.f);
-        for (; x + 4 <= xEnd; x += 4) {
-            const __m128 xs = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
-            const __m128 dx = _mm_sub_ps(_mm_add_ps(xs, _mm_set1_ps(0.5f)), _mm_set1_ps(cx));
-            const __m128 adx = _mm_andnot_ps(signMask, dx);
-            const __m128 mx = _mm_max_ps(adx, ady), mn = _mm_min_ps(adx, ady);
-            const __m128 t = _mm_div_ps(mn, mx), t2 = _mm_mul_ps(t, t);
-            __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0134804f), t2), _mm_set1_ps(0.0574773f));
-            r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1212391f));
-            r = _mm_add_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1956359f));
-            r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.3329946f));
-            r = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(r, t2), t), t);
-            const __m128 steep = _mm_cmpgt_ps(ady, adx);
-            r = _mm_or_ps(_mm_and_ps(steep, _mm_sub_ps(_mm_set1_ps(1.5707963f), r)), _mm_andnot_ps(steep, r));
-            const __m128 left = _mm_cmplt_ps(dx, _mm_setzero_ps());
-            r = _mm_or_ps(_mm_and_ps(left, _mm_sub_ps(_mm_set1_ps(3.1415927f), r)), _mm_andnot_ps(left, r));
-            if (dy < 0) r = _mm_xor_ps(r, signMask);
-            r = _mm_andnot_ps(_mm_cmple_ps(mx, _mm_setzero_ps()), r);  // the very centre: 0
-            const __m128 q = _mm_mul_ps(_mm_sub_ps(r, _mm_set1_ps(roll)), _mm_set1_ps(invDivisor));
-            if (_mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(signMask, q), _mm_set1_ps(1e9f))) != 15) {
-                for (int j = 0; j < 4; ++j) one(x + j, y, d + (x + j) * 4);
-                continue;
-            }
-            __m128 fl = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
-            fl = _mm_sub_ps(fl, _mm_and_ps(_mm_cmpgt_ps(fl, q), one1));
-            alignas(16) float ks[4];
-            _mm_store_ps(ks, fl);
-            if (!(ks[0] == ks[1] && ks[0] == ks[2] && ks[0] == ks[3])) {
-                for (int j = 0; j < 4; ++j) one(x + j, y, d + (x + j) * 4);
-                continue;
-            }
-            const Fold& f =
-                folds[static_cast<size_t>(std::clamp(static_cast<long>(ks[0]), kMin, kMax) - kMin)];
-            const __m128 fx = _mm_add_ps(_mm_add_ps(_mm_set1_ps(cx), _mm_mul_ps(_mm_set1_ps(f.xx), dx)),
-                                         _mm_set1_ps(f.xy * dy));
-            const __m128 fy = _mm_add_ps(_mm_add_ps(_mm_set1_ps(cy), _mm_mul_ps(_mm_set1_ps(f.yx), dx)),
-                                         _mm_set1_ps(f.yy * dy));
-            alignas(16) int sx[4], sy[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(sx), _mm_cvttps_epi32(fx));
-            _mm_store_si128(reinterpret_cast<__m128i*>(sy), _mm_cvttps_epi32(fy));
-            for (int j = 0; j < 4; ++j) {
-                const int px = std::clamp(sx[j], 0, width - 1), py = std::clamp(sy[j], 0, height - 1);
-                std::memcpy(d + (x + j) * 4, src + (static_cast<size_t>(py) * width + px) * 4, 4);
-            }
-        }
+                // Four pixels at a time through the same float operations, so the same source
+                // pixels; a group that straddles two segments goes pixel by pixel.
+                const float dy = y + 0.5f - cy;
+                const __m128 ady = _mm_set1_ps(std::fabs(dy));
+                const __m128 signMask = _mm_set1_ps(-0.f), one1 = _mm_set1_ps(1.f);
+                for (; x + 4 <= xEnd && floatIndex; x += 4) {
+                    const __m128 xs = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
+                    const __m128 dx = _mm_sub_ps(_mm_add_ps(xs, _mm_set1_ps(0.5f)), _mm_set1_ps(cx));
+                    const __m128 adx = _mm_andnot_ps(signMask, dx);
+                    const __m128 mx = _mm_max_ps(adx, ady), mn = _mm_min_ps(adx, ady);
+                    const __m128 t = _mm_div_ps(mn, mx), t2 = _mm_mul_ps(t, t);
+                    __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0134804f), t2), _mm_set1_ps(0.0574773f));
+                    r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1212391f));
+                    r = _mm_add_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1956359f));
+                    r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.3329946f));
+                    r = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(r, t2), t), t);
+                    const __m128 steep = _mm_cmpgt_ps(ady, adx);
+                    r = _mm_or_ps(_mm_and_ps(steep, _mm_sub_ps(_mm_set1_ps(1.5707963f), r)), _mm_andnot_ps(steep, r));
+                    const __m128 left = _mm_cmplt_ps(dx, _mm_setzero_ps());
+                    r = _mm_or_ps(_mm_and_ps(left, _mm_sub_ps(_mm_set1_ps(3.1415927f), r)), _mm_andnot_ps(left, r));
+                    if (dy < 0) r = _mm_xor_ps(r, signMask);
+                    r = _mm_andnot_ps(_mm_cmple_ps(mx, _mm_setzero_ps()), r);  // the very centre: 0
+                    const __m128 q = _mm_mul_ps(_mm_sub_ps(r, _mm_set1_ps(roll)), _mm_set1_ps(invDivisor));
+                    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(signMask, q), _mm_set1_ps(1e9f))) != 15) {
+                        for (int j = 0; j < 4; ++j) one(x + j, y, d + (x + j) * 4);
+                        continue;
+                    }
+                    __m128 fl = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
+                    fl = _mm_sub_ps(fl, _mm_and_ps(_mm_cmpgt_ps(fl, q), one1));
+                    alignas(16) float ks[4];
+                    _mm_store_ps(ks, fl);
+                    if (!(ks[0] == ks[1] && ks[0] == ks[2] && ks[0] == ks[3])) {
+                        for (int j = 0; j < 4; ++j) one(x + j, y, d + (x + j) * 4);
+                        continue;
+                    }
+                    const Fold& f = folds[static_cast<size_t>(std::clamp(static_cast<long>(ks[0]), kMin, kMax) - kMin)];
+                    const __m128 fx = _mm_add_ps(_mm_add_ps(_mm_set1_ps(cx), _mm_mul_ps(_mm_set1_ps(f.xx), dx)),
+                                                 _mm_set1_ps(f.xy * dy));
+                    const __m128 fy = _mm_add_ps(_mm_add_ps(_mm_set1_ps(cy), _mm_mul_ps(_mm_set1_ps(f.yx), dx)),
+                                                 _mm_set1_ps(f.yy * dy));
+                    // Clamped as floats, then whole: the same columns and rows as clamping the ints.
+                    const __m128 cxf =
+                        _mm_min_ps(_mm_max_ps(fx, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(width - 1)));
+                    const __m128 cyf =
+                        _mm_min_ps(_mm_max_ps(fy, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(height - 1)));
+                    const __m128 colf = _mm_cvtepi32_ps(_mm_cvttps_epi32(cxf)),
+                                 rowf = _mm_cvtepi32_ps(_mm_cvttps_epi32(cyf));
+                    const __m128i idx =
+                        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(rowf, _mm_set1_ps(static_cast<float>(width))), colf));
+                    uint32_t w[4];
+                    std::memcpy(&w[0], src + static_cast<size_t>(_mm_cvtsi128_si32(idx)) * 4, 4);
+                    std::memcpy(&w[1], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0x55))) * 4,
+                                4);
+                    std::memcpy(&w[2], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0xAA))) * 4,
+                                4);
+                    std::memcpy(&w[3], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0xFF))) * 4,
+                                4);
+                    std::memcpy(d + x * 4, w, 16);
+                }
 #endif
-        for (; x < xEnd; ++x) one(x, y, d + x * 4);
+                for (; x < xEnd; ++x) one(x, y, d + x * 4);
             }
 }
 

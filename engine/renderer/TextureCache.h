@@ -45,7 +45,7 @@ struct TextureImage {
         const int a = _mm_extract_epi16(h, 3);
         if (a <= 32) return;  // alpha <= 0.002
         const __m128i zero = _mm_setzero_si128();
-        if (a >= 16288) {     // alpha >= 0.998: written as it is
+        if (a >= 16288) {  // alpha >= 0.998: written as it is
             const __m128i q = _mm_srli_epi16(_mm_add_epi16(h, _mm_set1_epi16(32)), 6);
             uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero))) | 0xFF000000u;
             std::memcpy(p, &word, 4);
@@ -56,11 +56,11 @@ struct TextureImage {
         // Lanes: colour (alpha itself for the alpha channel) and old pixel, weighted a and 1 - a.
         const __m128i src = _mm_insert_epi16(h, 16320, 3);
         const __m128i dst = _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(old)), zero), 6);
-        const __m128i w = _mm_unpacklo_epi16(_mm_set1_epi16(static_cast<short>(a)),
-                                             _mm_set1_epi16(static_cast<short>(16320 - a)));
+        const __m128i w =
+            _mm_unpacklo_epi16(_mm_set1_epi16(static_cast<short>(a)), _mm_set1_epi16(static_cast<short>(16320 - a)));
         const __m128i num = _mm_madd_epi16(_mm_unpacklo_epi16(src, dst), w);
-        const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(num), _mm_set1_ps(1.f / (16320.f * 64.f))),
-                                    _mm_set1_ps(0.5f));
+        const __m128 r =
+            _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(num), _mm_set1_ps(1.f / (16320.f * 64.f))), _mm_set1_ps(0.5f));
         __m128i q = _mm_packs_epi32(_mm_cvttps_epi32(r), zero);
         uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero)));
         std::memcpy(p, &word, 4);
@@ -137,7 +137,8 @@ private:
 
 #if defined(__SSE2__)
 template <class Each>
-[[gnu::always_inline]] inline bool TextureImage::ForRun(int n, double x, double y, double dx, double dy, Each&& each) const {
+[[gnu::always_inline]] inline bool TextureImage::ForRun(int n, double x, double y, double dx, double dy,
+                                                        Each&& each) const {
     if (width <= 0 || height <= 0 || n <= 0) return false;
     constexpr double kOne = 4294967296.0;  // 32.32 fixed point
     const double lx = x + dx * n, ly = y + dy * n;
@@ -209,12 +210,12 @@ template <class Each>
             std::memcpy(&w[1], &ra[xb], 4);
             std::memcpy(&w[2], &rb[xa], 4);
             std::memcpy(&w[3], &rb[xb], 4);
-            const __m128i t = _mm_unpacklo_epi8(
-                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])), _mm_cvtsi32_si128(static_cast<int>(w[1]))),
-                zero);
-            const __m128i b = _mm_unpacklo_epi8(
-                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])), _mm_cvtsi32_si128(static_cast<int>(w[3]))),
-                zero);
+            const __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])),
+                                                                   _mm_cvtsi32_si128(static_cast<int>(w[1]))),
+                                                zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])),
+                                                                   _mm_cvtsi32_si128(static_cast<int>(w[3]))),
+                                                zero);
             top = _mm_slli_epi16(t, 6);
             step = _mm_slli_epi16(_mm_sub_epi16(b, t), 7);
         }
@@ -222,17 +223,19 @@ template <class Each>
         const int ty = static_cast<int>((static_cast<uint32_t>(gy >> 16) & 0xFFFF) >> 1);
         const __m128i v = _mm_add_epi16(top, _mm_mulhi_epi16(step, _mm_set1_epi16(static_cast<short>(ty))));
         const __m128i d = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(v, v), v), 1);
-        const __m128i h = _mm_add_epi16(_mm_add_epi16(v, bias), _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(tx))));
+        const __m128i h =
+            _mm_add_epi16(_mm_add_epi16(v, bias), _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(tx))));
         each(i, _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(16320)));
     }
     return true;
 }
 
-[[gnu::noinline]] inline bool TextureImage::BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy, __m128 c) const {
+[[gnu::noinline]] inline bool TextureImage::BlendRun(uint8_t* p, int n, double x, double y, double dx, double dy,
+                                                     __m128 c) const {
     alignas(16) float cf[4];
     _mm_store_ps(cf, c);
-    const bool unit = cf[0] >= 0 && cf[0] <= 1 && cf[1] >= 0 && cf[1] <= 1 && cf[2] >= 0 && cf[2] <= 1 && cf[3] >= 0 &&
-                      cf[3] <= 1;
+    const bool unit =
+        cf[0] >= 0 && cf[0] <= 1 && cf[1] >= 0 && cf[1] <= 1 && cf[2] >= 0 && cf[2] <= 1 && cf[3] >= 0 && cf[3] <= 1;
     if (!unit) {
         // Tints outside 0..1: through the float blend.
         return ForRun(n, x, y, dx, dy, [&](int i, __m128i h) {
@@ -242,10 +245,10 @@ template <class Each>
         });
     }
     const bool white = cf[0] == 1 && cf[1] == 1 && cf[2] == 1 && cf[3] == 1;
-    const __m128i c15 = _mm_packs_epi32(_mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(32768.f)),
-                                                                              _mm_set1_ps(0.5f)),
-                                                                   _mm_set1_ps(32767.f))),
-                                        _mm_setzero_si128());
+    const __m128i c15 =
+        _mm_packs_epi32(_mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(32768.f)), _mm_set1_ps(0.5f)),
+                                                    _mm_set1_ps(32767.f))),
+                        _mm_setzero_si128());
     return ForRun(n, x, y, dx, dy, [&](int i, __m128i h) {
         if (!white) h = _mm_mulhi_epi16(_mm_slli_epi16(h, 1), c15);
         BlendQ(p + i * 4, h);
