@@ -1371,6 +1371,19 @@ struct SoftwareRenderer::Impl {
             std::memcpy(fb.data() + y * pitch, dst + static_cast<size_t>(H - 1 - y) * pitch, pitch);
     }
 
+    // A later camera clears every pixel camera i would draw, so nothing it draws would show.
+    // A camera with its own image effect callback still draws: the callback is the game's code.
+    bool HiddenByLaterCamera(const std::vector<Camera*>& cameras, size_t i, const PixelRect& rect) {
+        if (cameras[i]->imageEffect) return false;
+        const PixelRect mine = rect.Intersect(raster.full());
+        for (size_t j = i + 1; j < cameras.size(); ++j) {
+            if (cameras[j]->clearDepthOnly) continue;
+            const PixelRect r = CameraView(cameras[j]).rect.Intersect(raster.full());
+            if (!r.empty() && r.x0 <= mine.x0 && r.y0 <= mine.y0 && r.x1 >= mine.x1 && r.y1 >= mine.y1) return true;
+        }
+        return false;
+    }
+
     void Render() {
         stats = {};
         if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) {
@@ -1396,9 +1409,12 @@ struct SoftwareRenderer::Impl {
         std::vector<UIDrawItem> ui;
         if (UISystem* u = UISystem::Current()) ui = u->DrawList();
         GatherLights();
-        for (Camera* cam : Camera::allCameras()) {
+        const std::vector<Camera*> cameras = Camera::allCameras();
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            Camera* cam = cameras[i];
             View v = CameraView(cam);
             if (v.rect.Intersect(raster.full()).empty()) continue;
+            if (HiddenByLaterCamera(cameras, i, v.rect)) continue;
             Clear(v, *cam);
             depthDirty = {};
             DrawWorld(v);
