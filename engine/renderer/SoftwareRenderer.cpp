@@ -69,7 +69,7 @@ bool ContainsAny(const std::string& s, std::initializer_list<const char*> words)
 
 // Where a slice-mapped coordinate lands in the sprite's texels: borders keep
 // their size, the middle stretches. pos and size are in sprite pixels.
-inline float SliceMap(float pos, float size, float lo, float hi, float texSize) {
+[[gnu::always_inline]] inline float SliceMap(float pos, float size, float lo, float hi, float texSize) {
     if (lo + hi <= 0) return pos / std::max(size, 1e-6f) * texSize;
     if (lo + hi > size) {  // too small for both borders: squeeze them
         float k = size / (lo + hi);
