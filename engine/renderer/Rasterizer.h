@@ -134,7 +134,7 @@ public:
     }
     // BlendBytes over a run of n pixels, four at a time. p + ((c - p) * a >> 8) is
     // the same number as (p * (256 - a) + c * a) >> 8, which fits 16-bit lanes.
-    static inline void BlendSpan(uint8_t* p, const uint8_t c[4], int a256, int n) {
+    [[gnu::always_inline]] static inline void BlendSpan(uint8_t* p, const uint8_t c[4], int a256, int n) {
         if (a256 <= 0 || n <= 0) return;
         if (a256 >= 256) {
             const uint8_t solid[4] = {c[0], c[1], c[2], 255};

@@ -308,6 +308,8 @@ struct DissolveShader {
     }
 };
 
+// Shorter textured spans go pixel by pixel: setting up a run costs more than a few samples.
+inline constexpr int kMinTexturedRun = 8;
 struct VertexShader {
     ShadeOut color;
     const TextureImage* texture = nullptr;
@@ -342,6 +344,7 @@ struct VertexShader {
             }
             return true;
         }
+        if (r.n < kMinTexturedRun) return false;
         const double tw = texture->width, th = texture->height;
         // Texel position of pixel i of the span.
         auto at = [&](int i, double& x, double& y) {

@@ -89,7 +89,7 @@ public:
     static constexpr int kSize = 64;
     static const DistanceField& For(SpriteShape shape);
     // Distance in half-extent units at nx, ny in -1..1 (outside the box: outside the shape).
-    float At(float nx, float ny) const {
+    [[gnu::always_inline]] float At(float nx, float ny) const {
         if (!(nx > -1.f && nx < 1.f && ny > -1.f && ny < 1.f)) return 1.f;
         float fx = (nx * 0.5f + 0.5f) * (kSize - 1), fy = (ny * 0.5f + 0.5f) * (kSize - 1);
         int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
