@@ -91,7 +91,7 @@ GameObject* BuildLatCoc() {
     ui::AddImage(ui::Box("Arrow", tut, {0, 0.5f}, {90, 0}, {90, 120}), "triangle_blue", false);
     flip->tut = tut->gameObject();
 
-    auto* relax = BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
+    BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
 
     return toy;
 }

@@ -143,7 +143,7 @@ GameObject* BuildLiaDa() {
     score->raycastTarget = false;
     thrower->txtScore = score;
 
-    auto* relax = BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
+    BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
 
     return toy;
 }

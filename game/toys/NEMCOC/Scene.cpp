@@ -140,7 +140,7 @@ GameObject* BuildNEMCOC() {
     ui::AddImage(mark, "circle_blue", false);
     shoot->ImgBtnRotate = icon->gameObject();
 
-    auto* relax = BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
+    BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
 
     return toy;
 }

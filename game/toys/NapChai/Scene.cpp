@@ -87,7 +87,7 @@ GameObject* BuildNapChai() {
     point->raycastTarget = false;
     bottle->showPoint = point;
 
-    auto* relax = BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
+    BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
 
     return toy;
 }
