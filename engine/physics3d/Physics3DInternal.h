@@ -69,6 +69,8 @@ struct BuiltShape {
 
 struct ColliderRec {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, kept for the per-step reads
+    int id = 0;                      // the collider's instance id, read per contact point
     size_t index = 0;
     unsigned serial = 0;  // enable order
     BodyRec* owner = nullptr;
@@ -104,6 +106,7 @@ struct BodySettings {
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // the body's, kept for the per-step reads
     size_t index = 0;
     unsigned id = 0;
     std::unique_ptr<btRigidBody> body;

@@ -128,6 +128,7 @@ void Physics3DWorld::Add(Rigidbody* rb) {
     if (rb->rec_) return;
     auto rec = std::make_unique<BodyRec>();
     rec->rb = rb;
+    rec->transform = rb->transform();
     rec->id = impl_->nextBodyId++;
     rec->index = impl_->bodies.size();
     rb->rec_ = rec.get();
@@ -169,6 +170,8 @@ void Physics3DWorld::Add(Collider* c) {
     if (c->rec_) return;
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = c;
+    rec->transform = c->transform();
+    rec->id = c->GetInstanceID();
     rec->serial = impl_->nextSerial++;
     rec->trigger = c->isTrigger;
     rec->material = c->material;
@@ -177,6 +180,7 @@ void Physics3DWorld::Add(Collider* c) {
     c->rec_ = rec.get();
     impl_->colliders.push_back(std::move(rec));
     impl_->attachDirty = true;
+    impl_->listenEpoch = ~0ull;
 }
 
 void Physics3DWorld::Remove(Collider* c) {

@@ -43,6 +43,19 @@ struct ShadeOut {
 
 enum class DepthMode { Off, Test, TestWrite };
 
+// One row's span for shaders that walk it themselves: n pixels from px (and depth from zp,
+// null without the test), z, 1/w and the attributes times 1/w at the first pixel and their
+// steps per pixel. affineW is 1/w when it is the same over the whole polygon, else 0.
+struct RowSpan {
+    uint8_t* px;
+    float* zp;
+    int n;
+    bool writeDepth;
+    float z, zdx, iw, wdx, affineW;
+    const float* aw;
+    const float* adx;
+};
+
 class Rasterizer {
 public:
     void Bind(FrameBuffer* fb, std::vector<float>* depth) {
@@ -513,6 +526,12 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         float aw[NA > 0 ? NA : 1];
         for (int k = 0; k < NA; ++k) aw[k] = a0[k] + adx[k] * fx + ady[k] * fy;
         size_t rowBase = static_cast<size_t>(row) * static_cast<size_t>(W);
+        if constexpr (requires(RowSpan r) { sh.Row(r); }) {
+            // The shader walks the whole span itself, stepping as this loop would.
+            RowSpan r{pixels + (rowBase + xs) * 4, zbuf ? zbuf + rowBase + xs : nullptr, xe - xs + 1,
+                      depth == DepthMode::TestWrite, z, zdx, iw, wdx, perspective ? 0.f : affineW, aw, adx};
+            if (sh.Row(r)) continue;
+        }
         for (int x = xs; x <= xe; ++x) {
             bool pass = true;
             float* zp = nullptr;

@@ -72,7 +72,7 @@ bool ContainsAny(const std::string& s, std::initializer_list<const char*> words)
 
 // Where a slice-mapped coordinate lands in the sprite's texels: borders keep
 // their size, the middle stretches. pos and size are in sprite pixels.
-inline float SliceMap(float pos, float size, float lo, float hi, float texSize) {
+[[gnu::always_inline]] inline float SliceMap(float pos, float size, float lo, float hi, float texSize) {
     if (lo + hi <= 0) return pos / std::max(size, 1e-6f) * texSize;
     if (lo + hi > size) {  // too small for both borders: squeeze them
         float k = size / (lo + hi);
@@ -312,6 +312,118 @@ struct VertexShader {
     ShadeOut color;
     const TextureImage* texture = nullptr;
     Vector2 scale{1, 1}, offset{0, 0};
+    // The same vertex colour at every corner: one colour over the face.
+    bool uniform = false;
+#if defined(__SSE2__)
+    // Blends s over px and tests and writes depth as the per-pixel path does.
+    [[gnu::always_inline]] static inline void Put(uint8_t* px, float* zp, bool write, float z, __m128 s) {
+        if (zp && !(z <= *zp && z >= 0.f && z <= 1.f)) return;
+        const float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+        if (a <= 0.002f) return;
+        Rasterizer::Blend4(px, s, a);
+        if (zp && write && a > 0.5f) *zp = z;
+    }
+    // A whole span: colours stepped per pixel as the loop would; textures read along the
+    // row in fixed point, exactly mapped at both ends of every 16 pixels under perspective.
+    bool Row(const RowSpan& r) const {
+        const __m128 base = _mm_setr_ps(color.r, color.g, color.b, color.a);
+        const bool affine = r.affineW > 0;
+        __m128 aw = _mm_loadu_ps(r.aw + 2);
+        const __m128 adx = _mm_loadu_ps(r.adx + 2);
+        float z = r.z;
+        if (!texture) {
+            float iw = r.iw;
+            for (int i = 0; i < r.n; ++i) {
+                const __m128 w = _mm_set1_ps(affine ? r.affineW : 1.f / iw);
+                Put(r.px + i * 4, r.zp ? r.zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(base, _mm_mul_ps(aw, w)));
+                z += r.zdx;
+                iw += r.wdx;
+                aw = _mm_add_ps(aw, adx);
+            }
+            return true;
+        }
+        const double tw = texture->width, th = texture->height;
+        // Texel position of pixel i of the span.
+        auto at = [&](int i, double& x, double& y) {
+            const double w = affine ? r.affineW : 1.0 / (static_cast<double>(r.iw) + static_cast<double>(r.wdx) * i);
+            x = ((r.aw[0] + static_cast<double>(r.adx[0]) * i) * w * scale.x + offset.x) * tw;
+            y = ((r.aw[1] + static_cast<double>(r.adx[1]) * i) * w * scale.y + offset.y) * th;
+        };
+        double x0, y0, x1, y1;
+        at(0, x0, y0);
+        at(r.n, x1, y1);
+        if (!(std::fabs(x0) < 1e8 && std::fabs(y0) < 1e8 && std::fabs(x1) < 1e8 && std::fabs(y1) < 1e8)) return false;
+        // The colour: one over the face, or stepped per pixel.
+        __m128 c = base;
+        if (uniform || affine) {
+            const __m128 w = _mm_set1_ps(uniform ? 1.f : r.affineW);
+            const __m128 vc = uniform ? _mm_div_ps(aw, _mm_set1_ps(r.iw)) : _mm_mul_ps(aw, w);
+            c = _mm_mul_ps(base, vc);
+        }
+        const bool stepColour = !uniform && !(affine && _mm_movemask_ps(_mm_cmpneq_ps(adx, _mm_setzero_ps())) == 0);
+        // One colour within 0..1: blended in integers.
+        alignas(16) float cf[4];
+        _mm_store_ps(cf, c);
+        const bool fixedColour = !stepColour && cf[0] >= 0 && cf[0] <= 1 && cf[1] >= 0 && cf[1] <= 1 && cf[2] >= 0 &&
+                                 cf[2] <= 1 && cf[3] >= 0 && cf[3] <= 1;
+        const bool white = fixedColour && cf[0] == 1 && cf[1] == 1 && cf[2] == 1 && cf[3] == 1;
+        const __m128i c15 = _mm_packs_epi32(
+            _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(32768.f)), _mm_set1_ps(0.5f)),
+                                        _mm_set1_ps(32767.f))),
+            _mm_setzero_si128());
+        float iw = r.iw;
+        const int seg = affine ? r.n : 16;
+        double sx0 = x0, sy0 = y0;
+        for (int i0 = 0; i0 < r.n; i0 += seg) {
+            const int len = std::min(seg, r.n - i0);
+            double ex = x1, ey = y1;
+            if (!affine && i0 + len < r.n) at(i0 + len, ex, ey);
+            uint8_t* px = r.px + i0 * 4;
+            float* zp = r.zp ? r.zp + i0 : nullptr;
+            const bool ok = texture->ForRun(len, sx0, sy0, (ex - sx0) / len, (ey - sy0) / len, [&](int i, __m128i h) {
+                if (fixedColour) {
+                    float* zi = zp ? zp + i : nullptr;
+                    const float zv = z;
+                    z += r.zdx;
+                    if (zi && !(zv <= *zi && zv >= 0.f && zv <= 1.f)) return;
+                    if (!white) h = _mm_mulhi_epi16(_mm_slli_epi16(h, 1), c15);
+                    TextureImage::BlendQ(px + i * 4, h);
+                    if (zi && r.writeDepth && _mm_extract_epi16(h, 3) > 8160) *zi = zv;
+                    return;
+                }
+                const __m128 t = TextureImage::Unpack(h);
+                __m128 cc = c;
+                if (stepColour) {
+                    cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : 1.f / iw)));
+                    iw += r.wdx;
+                    aw = _mm_add_ps(aw, adx);
+                }
+                Put(px + i * 4, zp ? zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(cc, t));
+                z += r.zdx;
+            });
+            sx0 = ex;
+            sy0 = ey;
+            if (!ok) {
+                // Out of the fixed-point range after all: the rest pixel by pixel.
+                for (int i = i0; i < r.n; ++i) {
+                    double tx, ty;
+                    at(i, tx, ty);
+                    __m128 cc = c;
+                    if (stepColour) {
+                        cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : 1.f / iw)));
+                        iw += r.wdx;
+                        aw = _mm_add_ps(aw, adx);
+                    }
+                    const __m128 t = texture->Sample4(static_cast<float>(tx / tw), static_cast<float>(ty / th));
+                    Put(r.px + i * 4, r.zp ? r.zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(cc, t));
+                    z += r.zdx;
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+#endif
     bool operator()(int, int, const float* at, uint8_t* px) const {
 #if defined(__SSE2__)
         __m128 s = _mm_mul_ps(_mm_setr_ps(color.r, color.g, color.b, color.a), _mm_loadu_ps(at + 2));
@@ -926,7 +1038,9 @@ struct SoftwareRenderer::Impl {
                 if (flat) {
                     Draw<0>(v, cv, 3, v.rect, dm, FlatShader{faceColour});
                 } else {
-                    VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset};
+                    VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset,
+                                    !hasColors || (mesh->colors[i0] == mesh->colors[i1] &&
+                                                   mesh->colors[i0] == mesh->colors[i2])};
                     Draw<6>(v, cv, 3, v.rect, dm, vs);
                 }
                 ++stats.triangles;
@@ -1041,7 +1155,11 @@ struct SoftwareRenderer::Impl {
         if (float level = ShaderEffects::DissolveLevel(*sr, mat); level >= 0) {
             ++stats.effects;
             sh.Finish();
-            if (level < 1) Draw<2>(v, q, 4, v.rect, TestIfUsed(), DissolveShader{sh, level});
+            // At level 0 every point stays (the pattern never lies below 0): the plain sprite.
+            if (level <= 0)
+                DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
+            else if (level < 1)
+                Draw<2>(v, q, 4, v.rect, TestIfUsed(), DissolveShader{sh, level});
         } else {
             DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
         }
@@ -1488,6 +1606,19 @@ struct SoftwareRenderer::Impl {
             std::memcpy(fb.data() + y * pitch, dst + static_cast<size_t>(H - 1 - y) * pitch, pitch);
     }
 
+    // A later camera clears every pixel camera i would draw, so nothing it draws would show.
+    // A camera with its own image effect callback still draws: the callback is the game's code.
+    bool HiddenByLaterCamera(const std::vector<Camera*>& cameras, size_t i, const PixelRect& rect) {
+        if (cameras[i]->imageEffect) return false;
+        const PixelRect mine = rect.Intersect(raster.full());
+        for (size_t j = i + 1; j < cameras.size(); ++j) {
+            if (cameras[j]->clearDepthOnly) continue;
+            const PixelRect r = CameraView(cameras[j]).rect.Intersect(raster.full());
+            if (!r.empty() && r.x0 <= mine.x0 && r.y0 <= mine.y0 && r.x1 >= mine.x1 && r.y1 >= mine.y1) return true;
+        }
+        return false;
+    }
+
     void Render() {
         stats = {};
         if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) {
@@ -1513,9 +1644,12 @@ struct SoftwareRenderer::Impl {
         std::vector<UIDrawItem> ui;
         if (UISystem* u = UISystem::Current()) ui = u->DrawList();
         GatherLights();
-        for (Camera* cam : Camera::allCameras()) {
+        const std::vector<Camera*> cameras = Camera::allCameras();
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            Camera* cam = cameras[i];
             View v = CameraView(cam);
             if (v.rect.Intersect(raster.full()).empty()) continue;
+            if (HiddenByLaterCamera(cameras, i, v.rect)) continue;
             Clear(v, *cam);
             depthDirty = {};
             DrawWorld(v);

@@ -110,6 +110,48 @@ TEST_F(SoftwareRendererTest, EmptySceneClearsToTheCameraColourAndBlackWithoutOne
     EXPECT_EQ(renderer.stats().cameras, 0);
 }
 
+// A camera under a later one: its picture shows wherever the later camera leaves it, and its
+// own effect callback runs however much of it is covered.
+TEST_F(SoftwareRendererTest, ACameraUnderALaterCameraShowsWhereverThatOneLeavesItsPicture) {
+    AddSprite("rect_red_400", {0, 0, 0});
+    auto* go = GameObject::Create("Cover");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* cover = go->AddComponent<Camera>();
+    cover->orthographic = true;
+    cover->depth = 1;
+    cover->backgroundColor = Color(0, 0, 0);
+    cover->cullingMask = 1 << 3;  // sees nothing in the scene
+    const Color32 red{230, 51, 51, 255}, black{0, 0, 0, 255};
+    struct Case {
+        const char* name;
+        Rect rect;
+        bool depthOnly;
+        int x, y;  // screen pixel looked at
+        Color32 expect;
+    };
+    const Case cases[] = {
+        {"whole viewport cleared", {0, 0, 1, 1}, false, kW / 2 + 24, kH / 2 + 24, black},
+        {"whole viewport, depth only", {0, 0, 1, 1}, true, kW / 2 + 24, kH / 2 + 24, red},
+        {"left half cleared", {0, 0, 0.5f, 1}, false, kW / 2 + 24, kH / 2 + 24, red},
+        {"all but the top rows cleared", {0, 0, 1, 0.98f}, false, kW / 2, kH - 1, kBg},
+    };
+    for (const Case& c : cases) {
+        cover->rect = c.rect;
+        cover->clearDepthOnly = c.depthOnly;
+        for (bool callback : {false, true}) {
+            int runs = 0;
+            cam->imageEffect = nullptr;
+            if (callback) cam->imageEffect = [&runs](unsigned char*, int, int) { ++runs; };
+            SoftwareRenderer fresh{kW, kH};  // nothing left from an earlier frame
+            StepFrames(1);
+            const FrameBuffer& f = fresh.Render();
+            EXPECT_TRUE(Near(f.ScreenPixel(c.x, c.y), c.expect, 10))
+                << c.name << (callback ? ", with a callback: " : ": ") << Show(f.ScreenPixel(c.x, c.y));
+            EXPECT_EQ(runs, callback ? 1 : 0) << c.name;
+        }
+    }
+}
+
 TEST_F(SoftwareRendererTest, CamerasDrawInDepthOrderIntoTheirViewports) {
     AddSprite("rect_red_400", {0, 0, 0});
     auto* go = GameObject::Create("Inset");
