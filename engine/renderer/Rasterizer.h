@@ -218,7 +218,24 @@ inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
             if (!(k > 0 || (k == 0 && e.inclusive))) return false;
             continue;
         }
-        double t = -(e.b * cy + e.c) * e.inva - 0.5;  // column whose centre is on the edge
+        const double bc = e.b * cy;
+        double t = -(bc + e.c) * e.inva - 0.5;  // column whose centre is on the edge
+        if (t > -1e9 && t < 1e9) {
+            // Far enough from a whole column (beyond what rounding here and in the exact test can
+            // move it) settles the crossing without testing.
+            const double err = 4e-15 * ((std::fabs(bc) + std::fabs(e.c)) * std::fabs(e.inva) + std::fabs(t) + 2.0);
+            int fi = static_cast<int>(t);
+            if (static_cast<double>(fi) > t) --fi;
+            const double frac = t - fi;
+            if (frac > err && frac < 1.0 - err) {
+                if (e.a > 0)
+                    xs = std::max(xs, fi + 1);
+                else
+                    xe = std::min(xe, fi);
+                if (xs > xe) return false;
+                continue;
+            }
+        }
         if (!(t > -1e9)) t = -1e9;
         if (!(t < 1e9)) t = 1e9;
         auto in = [&](int x) { return e.Inside(x + 0.5, cy); };
@@ -227,6 +244,7 @@ inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
             // Inside from some column on.
             int x = ti + (ti < t ? 1 : 0);
             x = std::clamp(x, xs, xe + 1);
+            if (x > xe && in(xe)) x = xe;  // an estimate just past the span
             if (x <= xe && in(x)) {
                 while (x > xs && in(x - 1)) --x;
             } else {
@@ -237,6 +255,7 @@ inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
             // Inside up to some column.
             int x = ti - (ti > t ? 1 : 0);
             x = std::clamp(x, xs - 1, xe);
+            if (x < xs && in(xs)) x = xs;
             if (x >= xs && in(x)) {
                 while (x < xe && in(x + 1)) ++x;
             } else {
