@@ -172,6 +172,17 @@ inline Interval InDisc(const Line& l, double cx, double cy, double R) {
 inline Interval InRoundedBox(const Line& l, double X, double Y, double R) {
     if (X < 0 || Y < 0) return {};
     R = std::clamp(R, 0.0, std::min(X, Y));
+    if (l.dy == 0 || l.dx == 0) {
+        // Along an axis: the half width at that height (or height at that column) directly.
+        const bool across = l.dy == 0;
+        const double a = std::fabs(across ? l.y0 : l.x0), A = across ? X : Y, B = across ? Y : X;
+        const double s = across ? l.x0 : l.y0, ds = across ? l.dx : l.dy;
+        if (a > B) return {};
+        const double k = a - (B - R), e = k <= 0 ? A : (A - R) + std::sqrt(std::max(R * R - k * k, 0.0));
+        if (ds == 0) return std::fabs(s) <= e ? Everywhere() : Interval{};
+        const double t0 = (-e - s) / ds, t1 = (e - s) / ds;
+        return {std::min(t0, t1), std::max(t0, t1)};
+    }
     Interval in = Hull(InBox(l, 0, 0, X, Y - R), InBox(l, 0, 0, X - R, Y));
     if (R > 0)
         for (double sx : {-1.0, 1.0})
