@@ -5,7 +5,8 @@
 // physics step (what the engine's fixed-step hook runs: transforms in, Box2D
 // step, transforms out, callbacks). "ratio_frames" steps whole engine frames
 // instead, so it also counts the frame loop's own work. "drift" is the mean
-// distance between the two runs' final body positions: the scenes match.
+// distance between the two runs' final body positions: 0 when both sides ran the
+// same simulation.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -99,18 +100,25 @@ std::unique_ptr<engine::Engine> BuildOurs(int bodies) {
     engine::Time::fixedDeltaTime = kDt;
     for (const Wall& w : Walls(bodies)) {
         auto* go = engine::GameObject::Create("Wall");
+        go->SetActive(false);  // shapes made once, at their size
         go->transform()->localPosition = {w.x, w.y, 0};
         go->AddComponent<engine::BoxCollider2D>()->SetSize({w.w, w.h});
+        go->SetActive(true);
     }
     for (int i = 0; i < bodies; ++i) {
         Spot s = SpotOf(i);
         auto* go = engine::GameObject::Create("Body");
+        // Set up switched off, body first, so each shape is made once on its body:
+        // shapes made, dropped and made again would leave Box2D's tree (and with
+        // it the solver's order) unlike the bare side's.
+        go->SetActive(false);
         go->transform()->localPosition = {s.x, s.y, 0};
+        go->AddComponent<engine::Rigidbody2D>();
         if (s.circle)
             go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.25f);
         else
             go->AddComponent<engine::BoxCollider2D>()->SetSize({0.5f, 0.5f});
-        go->AddComponent<engine::Rigidbody2D>();
+        go->SetActive(true);
     }
     return e;
 }

@@ -2,8 +2,9 @@
 // floor; N is the argument, 100 to 800) stepped through our components and
 // through bare Bullet set up alike. Counter "ratio" = our time / Bullet's (target:
 // at most 1.15). The two runs must end in the same state: "drift" is the mean
-// distance between matching bodies at the end (near zero for one layer; taller
-// piles tumble chaotically, so body by body they part), "height_diff" and
+// distance between matching bodies at the end (0 while both sides add things in
+// the same order with the same settings; piles tumble chaotically, so any
+// difference parts them body by body), "height_diff" and
 // "spread_diff" compare the piles as a whole (mean height, mean distance from
 // the centre line) and "apart" is 1 when either differs by more than 5 cm; the
 // run fails when a body left the floor or went missing.
@@ -30,6 +31,7 @@ constexpr int kSteps = 200;  // 4 s: the fall, the pile-up and most of the settl
 constexpr float kDt = 0.02f;
 constexpr float kRadius = 0.3f;
 constexpr float kHalfBox = 0.25f;
+constexpr float kMaxSpin = 7;  // radians per second
 
 struct Spot {
     float x, y, z;
@@ -105,7 +107,6 @@ double RunBare(const std::vector<Spot>& spots, Positions& end) {
     floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     floor.setFriction(friction);
     floor.forceActivationState(ISLAND_SLEEPING);
-    world.addCollisionObject(&floor);
 
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -125,9 +126,20 @@ double RunBare(const std::vector<Spot>& spots, Positions& end) {
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
     }
-    world.stepSimulation(kDt, 0, kDt);
+    // Our layer adds bodies first, then the objects of static colliders; the
+    // broadphase's order decides the solver's, so this side keeps it.
+    world.addCollisionObject(&floor);
+    // Our bodies spin at most kMaxSpin (the default maxAngularVelocity).
+    auto step = [&] {
+        world.stepSimulation(kDt, 0, kDt);
+        for (auto& b : bodies) {
+            btVector3 w = b->getAngularVelocity();
+            if (w.length2() > kMaxSpin * kMaxSpin) b->setAngularVelocity(w * (kMaxSpin / w.length()));
+        }
+    };
+    step();
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) world.stepSimulation(kDt, 0, kDt);
+    for (int i = 0; i < kSteps; ++i) step();
     auto t1 = std::chrono::steady_clock::now();
     end.clear();
     for (auto& b : bodies) end.push_back(b->getWorldTransform().getOrigin());

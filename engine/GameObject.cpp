@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include "engine/ComponentsEpoch.h"
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -50,7 +52,16 @@ void GameObject::RefreshActive(bool parentActive) {
         if (c->IsAlive() && c->parent() == transform_) c->gameObject()->RefreshActive(activeInHierarchy_);
 }
 
+namespace {
+std::uint64_t componentsEpoch = 0;
+}  // namespace
+
+std::uint64_t detail::ComponentsEpoch() {
+    return componentsEpoch;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
+    ++componentsEpoch;
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));

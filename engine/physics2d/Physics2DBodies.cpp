@@ -49,11 +49,17 @@ bool FollowTransform(b2Body* b, const Transform* t, Vector3& seenPos, Quaternion
 void Physics2DWorld::SyncBody(Rigidbody2D* rb) {
     auto& r = *rb->rt_;
     if (!r.body) return;
-    // An unmoved transform can't teleport its body.
-    const std::uint64_t stamp = r.transform->worldStamp();
-    if (stamp == r.seenStamp) return;
-    r.seenStamp = stamp;
     auto& s = r.synced;
+    if (r.transform->parent()) {
+        // An unmoved transform can't teleport its body.
+        const std::uint64_t stamp = r.transform->worldStamp();
+        if (stamp == r.seenStamp) return;
+        r.seenStamp = stamp;
+    } else {
+        // A root's local pose is its world pose: compared as it stands, with no
+        // world matrix made for it.
+        r.seenStamp = 0;
+    }
     if (FollowTransform(r.body, r.transform, s.position, s.rotation)) {
         s.bodyX = r.body->GetPosition().x;
         s.bodyY = r.body->GetPosition().y;
@@ -73,8 +79,9 @@ void Physics2DWorld::WriteBack(Rigidbody2D* rb) {
     t->SetPosition(Vector3(p.x, p.y, s.position.z));
     if (a != s.bodyAngle)
         t->SetRotation(AngleAxis((a - s.bodyAngle) * Mathf::Rad2Deg, kForward) * s.rotation);
-    s.position = t->position();
-    s.rotation = t->rotation();
+    const bool root = !t->parent();
+    s.position = root ? t->localPosition : t->position();
+    s.rotation = root ? t->localRotation : t->rotation();
     s.bodyX = p.x;
     s.bodyY = p.y;
     s.bodyAngle = a;
@@ -104,8 +111,12 @@ void Physics2DWorld::Sync(bool beforeStep) {
             r.layer = c->gameObject()->layer;
             for (b2Fixture* f : r.fixtures) f->Refilter();
         }
-        // Nothing to follow or rebuild while neither transform moved.
         const Transform* bt = r.attached ? r.attached->rt_->transform : t;
+        if (!r.ownsBody && bt == t && !t->parent() && SameRootFrame(c)) {
+            r.seenStamp = r.seenBodyStamp = 0;
+            continue;
+        }
+        // Nothing to follow or rebuild while neither transform moved.
         const std::uint64_t stamp = t->worldStamp(), bodyStamp = bt->worldStamp();
         if (stamp == r.seenStamp && bodyStamp == r.seenBodyStamp) continue;
         if (r.ownsBody && FollowTransform(r.body, t, r.position, r.rotation)) WakeAround(c);
@@ -251,6 +262,7 @@ void Physics2DWorld::AddCollider(Collider2D* c) {
     r.registered = true;
     r.transform = c->transform();
     colliders_.push_back(c);
+    listenEpoch_ = ~0ull;
     r.parent = c->transform()->parent();
     r.layer = c->gameObject()->layer;
     Attach(c);
@@ -304,6 +316,7 @@ void Physics2DWorld::Attach(Collider2D* c) {
     r.ownsBody = false;
     r.attached = rb;
     r.seenStamp = r.seenBodyStamp = 0;
+    listenEpoch_ = ~0ull;  // its body's object may listen
     if (rb) {
         r.body = rb->rt_->body;
         rb->rt_->colliders.push_back(c);
@@ -340,6 +353,18 @@ Affine2 Physics2DWorld::ComputeFrame(const Collider2D* c, bool& general) const {
     float cs = std::cos(th), sn = std::sin(th);
     auto rot = [&](const Vector2& v) { return Vector2(cs * v.x - sn * v.y, sn * v.x + cs * v.y); };
     return Affine2{rot(Vector2(w[0])), rot(Vector2(w[1])), rot(Vector2(w[3]) - Vector2(bp))};
+}
+
+// A collider on its body's root object, turned only in the plane: its frame is
+// the local scale, read without the transform's world matrix.
+bool Physics2DWorld::SameRootFrame(const Collider2D* c) const {
+    const auto& r = *c->rt_;
+    const Transform* t = r.transform;
+    const Quaternion& q = t->localRotation;
+    if (r.general || q.x != 0 || q.y != 0) return false;
+    const Vector3& s = t->localScale;
+    const float now[6] = {s.x, 0, 0, s.y, 0, 0};
+    return std::equal(now, now + 6, r.m);
 }
 
 bool Physics2DWorld::FrameChanged(Collider2D* c) const {

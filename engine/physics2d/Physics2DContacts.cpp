@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ComponentsEpoch.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Log.h"
@@ -131,7 +132,8 @@ bool Physics2DWorld::Dynamic(const Collider2D* c) {
 // Box2D makes no contacts between two bodies that are not dynamic, so their
 // trigger overlaps are found here, once per step.
 void Physics2DWorld::UpdateManualPairs() {
-    std::vector<std::pair<Collider2D*, Collider2D*>> found;
+    auto& found = manualFound_;  // kept between steps, so a step allocates nothing
+    found.clear();
     for (Collider2D* c : colliders_) {
         auto& r = *c->rt_;
         if (!c->isTrigger_ || r.fixtures.empty() || !r.body->IsEnabled() ||
@@ -151,7 +153,8 @@ void Physics2DWorld::UpdateManualPairs() {
             world_->QueryAABB(&query, f->GetAABB(0));
         }
     }
-    std::vector<uint64_t> keys;
+    auto& keys = manualNext_;
+    keys.clear();
     for (auto& [a, b] : found) {
         uint64_t key = Key(a, b);
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
@@ -169,7 +172,7 @@ void Physics2DWorld::UpdateManualPairs() {
         EndTouch(key, nullptr, true);
         endMode_ = saved;
     }
-    manualKeys_ = std::move(keys);
+    manualKeys_.swap(keys);
 }
 
 void Physics2DWorld::FillCollision(const Pair& p, const Vector2& velA, const Vector2& velB) {
@@ -324,7 +327,21 @@ bool Physics2DWorld::HasListener(Collider2D* c) const {
     return r.listener = false;
 }
 
+// Does any collider have a side that could hear a callback? Listeners come only
+// with added components or a collider attached elsewhere, so the answer holds
+// until one of those happens.
+bool Physics2DWorld::AnyListener() {
+    const std::uint64_t epoch = detail::ComponentsEpoch();
+    if (epoch != listenEpoch_) {
+        listenEpoch_ = epoch;
+        anyListener_ = std::any_of(colliders_.begin(), colliders_.end(),
+                                   [this](Collider2D* c) { return HasListener(c); });
+    }
+    return anyListener_;
+}
+
 void Physics2DWorld::DeliverStays() {
+    if (!AnyListener()) return;
     auto awake = [](const Collider2D* c) { return c->rt_->body && c->rt_->body->IsAwake(); };
     scratchKeys_.clear();
     for (auto& [key, p] : pairs_)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -115,6 +116,7 @@ class Physics2DWorld : public EngineSystem {
     void DeliverExit(const Event& e);
     void DeliverStays();
     bool HasListener(Collider2D* c) const;  // cached per step
+    bool AnyListener();                     // looked at again when components or attachments change
     void Send(Collider2D* self, Collider2D* other, Rigidbody2D* rb, int kind, bool trigger,
               const Collision2D* col);
     void FillCollision(const Pair& p, const Vector2& velA, const Vector2& velB);
@@ -128,6 +130,7 @@ class Physics2DWorld : public EngineSystem {
     void Build(Collider2D* c);
     void DestroyFixtures(Collider2D* c, EndMode mode);
     bool FrameChanged(Collider2D* c) const;
+    bool SameRootFrame(const Collider2D* c) const;
     Affine2 ComputeFrame(const Collider2D* c, bool& general) const;
     void Sync(bool beforeStep);
     void SyncBody(Rigidbody2D* rb);
@@ -151,7 +154,8 @@ class Physics2DWorld : public EngineSystem {
     std::vector<Joint2D*> joints_;
     std::map<uint64_t, Pair> pairs_;
     std::vector<uint64_t> heldKeys_;
-    std::vector<uint64_t> manualKeys_;
+    std::vector<uint64_t> manualKeys_, manualNext_;
+    std::vector<std::pair<Collider2D*, Collider2D*>> manualFound_;
     std::vector<Event> events_;
     std::vector<uint64_t> scratchKeys_;
     Collision2D scratchA_, scratchB_;
@@ -162,6 +166,8 @@ class Physics2DWorld : public EngineSystem {
     float dt_ = 0.02f;
     int hook_ = 0;
     int pointerTest_ = 0;
+    std::uint64_t listenEpoch_ = ~0ull;  // components epoch anyListener_ was found at; ~0: look again
+    bool anyListener_ = true;
 };
 
 }  // namespace engine

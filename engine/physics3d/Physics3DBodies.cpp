@@ -45,6 +45,7 @@ BodyRec* Physics3DWorld::Impl::ResolveOwner(Collider* c) const {
 
 void Physics3DWorld::Impl::Attach(ColliderRec& c, BodyRec* owner) {
     c.owner = owner;
+    listenEpoch = ~0ull;  // its body's object may listen
     c.keyValid = false;  // convex-only depends on the body
     if (!owner) return;
     if (c.trigger) {
@@ -100,7 +101,7 @@ void Physics3DWorld::Impl::CheckCollider(ColliderRec& c) {
     Transform* t = col->transform();
     bool convexOnly = c.owner && !c.owner->rb->isKinematic;
     ShapeKey key;
-    col->DescribeShape(key, t->lossyScale(), convexOnly);
+    col->DescribeShape(key, WorldScale(t), convexOnly);
     if (!c.keyValid || !(key == c.key)) {
         c.key = key;
         c.keyValid = true;
@@ -293,8 +294,8 @@ void Physics3DWorld::Impl::ApplySettings(BodyRec& b, const BodySettings& s) {
 void Physics3DWorld::Impl::SyncBodyPose(BodyRec& b) {
     Rigidbody& rb = *b.rb;
     Transform* t = rb.transform();
-    Vector3 p = rb.hasMovePosition_ ? rb.movePosition_ : t->position();
-    Quaternion q = rb.hasMoveRotation_ ? rb.moveRotation_ : t->rotation();
+    Vector3 p = rb.hasMovePosition_ ? rb.movePosition_ : WorldPosition(t);
+    Quaternion q = rb.hasMoveRotation_ ? rb.moveRotation_ : WorldRotation(t);
     if (!Moved(p, q, b.lastPos, b.lastRot)) return;
     btTransform pose = Pose(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     b.body->setWorldTransform(pose);
@@ -336,8 +337,8 @@ void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
     int flags = (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0) |
                 (c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
 
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
+    Vector3 p = WorldPosition(t);
+    Quaternion q = WorldRotation(t);
     bool moved = !c.poseValid || Moved(p, q, c.lastPos, c.lastRot);
     if (moved) {
         btTransform pose = Pose(p, q) * btTransform(btQuaternion::getIdentity(), c.built->offset);

@@ -69,6 +69,7 @@ struct BuiltShape {
 
 struct ColliderRec {
     Collider* collider = nullptr;
+    int id = 0;  // the collider's instance id, read per contact point
     size_t index = 0;
     unsigned serial = 0;  // enable order
     BodyRec* owner = nullptr;

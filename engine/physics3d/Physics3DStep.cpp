@@ -1,6 +1,8 @@
 // The 3D world: the step, forces, poses written back, contacts and their callbacks.
 #include "engine/physics3d/Physics3DWorldImpl.h"
 
+#include "engine/ComponentsEpoch.h"
+
 namespace engine {
 
 // ---------------------------------------------------------------- stepping
@@ -31,9 +33,12 @@ void Physics3DWorld::Impl::Step(float dt) {
         if (w.length2() > maxW * maxW) b->body->setAngularVelocity(w * (maxW / w.length()));
     }
     WriteBack();
-    GatherContacts();
+    // With nobody to hear them, touches are still tracked but contact points and
+    // callbacks are left out.
+    const bool listening = AnyListener();
+    GatherContacts(listening);
     BuildEvents();
-    Dispatch();
+    if (listening) Dispatch();
 }
 
 
@@ -70,8 +75,8 @@ void Physics3DWorld::Impl::WriteBack() {
             if (rb.hasMovePosition_) t->SetPosition(rb.movePosition_);
             if (rb.hasMoveRotation_) t->SetRotation(rb.moveRotation_);
             if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
-                b->lastPos = t->position();
-                b->lastRot = t->rotation();
+                b->lastPos = WorldPosition(t);
+                b->lastRot = WorldRotation(t);
             }
             rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
             continue;
@@ -93,8 +98,8 @@ void Physics3DWorld::Impl::WriteBack() {
     }
     for (auto& [depth, b] : writeList) {
         Transform* t = b->rb->transform();
-        b->lastPos = t->position();
-        b->lastRot = t->rotation();
+        b->lastPos = WorldPosition(t);
+        b->lastRot = WorldRotation(t);
     }
 }
 
@@ -117,7 +122,7 @@ bool AabbsOverlap(const btCollisionObject& a, const btCollisionObject& b) {
 
 }  // namespace
 
-void Physics3DWorld::Impl::GatherContacts() {
+void Physics3DWorld::Impl::GatherContacts(bool withPoints) {
     touches.clear();
     contactPool.clear();
     int n = dispatcher.getNumManifolds();
@@ -132,21 +137,29 @@ void Physics3DWorld::Impl::GatherContacts() {
         // Bullet can leave a trigger pair's old points behind once the two have parted
         // (a sleeping side is never refreshed): parted boxes are not inside each other.
         if (trigger && !AabbsOverlap(*m->getBody0(), *m->getBody1())) continue;
+        // Without points to keep, one point names the pair unless a side is a compound.
+        auto single = [](const Proxy* p) { return p->collider || !p->body || !p->body->compound; };
+        const bool onePoint = (trigger || !withPoints) && single(pa) && single(pb);
         for (int k = 0; k < nc; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             // Speculative contacts of fast bodies count once the solver used them.
             if (pt.getDistance() >= kContactOffset && pt.getAppliedImpulse() <= 0) continue;
             ColliderRec* ca = ColliderOf(pa, pt.m_index0);
             ColliderRec* cb = ColliderOf(pb, pt.m_index1);
-            if (!ca || !cb || ca == cb) continue;
-            int ia = ca->collider->GetInstanceID(), ib = cb->collider->GetInstanceID();
+            if (!ca || !cb || ca == cb) {
+                if (onePoint) break;
+                continue;
+            }
+            int ia = ca->id, ib = cb->id;
             bool swap = ia > ib;
             ColliderRec* lo = swap ? cb : ca;
             ColliderRec* hi = swap ? ca : cb;
             if (touches.empty() || touches.back().a != lo || touches.back().b != hi)
                 touches.push_back({std::min(ia, ib), std::max(ia, ib), lo, hi, trigger,
-                                   static_cast<int>(contactPool.size()), 0});
-            if (trigger) continue;
+                                   static_cast<int>(contactPool.size()), 0,
+                                   static_cast<int>(touches.size())});
+            if (onePoint) break;
+            if (trigger || !withPoints) continue;
             // The normal on B points from B to A.
             Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
             Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
@@ -154,8 +167,10 @@ void Physics3DWorld::Impl::GatherContacts() {
             ++touches.back().count;
         }
     }
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+    // Found order breaks ties: a stable sort without the buffer stable_sort takes each step.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        return x.lo != y.lo ? x.lo < y.lo : x.hi != y.hi ? x.hi < y.hi : x.seq < y.seq;
+    });
 }
 
 bool Physics3DWorld::Impl::Awake(const ColliderRec* c) const {
@@ -229,7 +244,7 @@ void Physics3DWorld::Impl::Dispatch() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? ev.a : ev.b;
             Collider* other = side == 0 ? ev.b : ev.a;
-            if (!self->IsAlive() || !self->rec_) continue;
+            if (!self->IsAlive() || !self->rec_ || !Hears(self)) continue;
             int kind = static_cast<int>(ev.kind);
             if (ev.trigger) {
                 each(self, [&](Component* comp) {
@@ -271,6 +286,34 @@ void Physics3DWorld::Impl::Dispatch() {
             });
         }
     }
+}
+
+// Could anything on this side hear a callback? The collider, its body and the
+// transforms are known not to. Asked afresh for each event, as handlers may add listeners.
+bool Physics3DWorld::Impl::Hears(const Collider* self) const {
+    const GameObject* go = self->gameObject();
+    const Rigidbody* rb = self->rec_->owner ? self->rec_->owner->rb : nullptr;
+    const GameObject* bodyGo = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
+    for (const GameObject* g : {go, bodyGo}) {
+        if (!g || !g->IsAlive()) continue;
+        for (const auto& comp : g->components()) {
+            const Component* x = comp.get();
+            if (x != self && x != rb && x != g->transform() && x->IsAlive()) return true;
+        }
+    }
+    return false;
+}
+
+// Listeners come only with added components or a collider attached elsewhere, so
+// the answer holds until one of those happens.
+bool Physics3DWorld::Impl::AnyListener() {
+    const std::uint64_t epoch = detail::ComponentsEpoch();
+    if (epoch != listenEpoch) {
+        listenEpoch = epoch;
+        anyListener = std::any_of(colliders.begin(), colliders.end(),
+                                  [this](const auto& c) { return Hears(c->collider); });
+    }
+    return anyListener;
 }
 
 void Physics3DWorld::Impl::PurgePairs(const Collider* c) {

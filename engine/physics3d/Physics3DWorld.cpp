@@ -169,6 +169,7 @@ void Physics3DWorld::Add(Collider* c) {
     if (c->rec_) return;
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = c;
+    rec->id = c->GetInstanceID();
     rec->serial = impl_->nextSerial++;
     rec->trigger = c->isTrigger;
     rec->material = c->material;
@@ -177,6 +178,7 @@ void Physics3DWorld::Add(Collider* c) {
     c->rec_ = rec.get();
     impl_->colliders.push_back(std::move(rec));
     impl_->attachDirty = true;
+    impl_->listenEpoch = ~0ull;
 }
 
 void Physics3DWorld::Remove(Collider* c) {

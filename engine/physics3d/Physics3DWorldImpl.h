@@ -97,6 +97,18 @@ inline bool Moved(const Vector3& p, const Quaternion& q, const Vector3& lp, cons
            std::fabs(q.w - lq.w) > qe;
 }
 
+// A root's world pose is its local one: read as it stands, so a step doesn't make
+// world matrices nobody asked for.
+inline Vector3 WorldPosition(const Transform* t) {
+    return t->parent() ? t->position() : t->localPosition;
+}
+inline Quaternion WorldRotation(const Transform* t) {
+    return t->parent() ? t->rotation() : t->localRotation;
+}
+inline Vector3 WorldScale(const Transform* t) {
+    return t->parent() ? t->lossyScale() : t->localScale;
+}
+
 inline unsigned long long PairId(unsigned a, unsigned b) {
     if (a > b) std::swap(a, b);
     return (static_cast<unsigned long long>(a) << 32) | b;
@@ -202,9 +214,11 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     void MakeFixed(JointRec& j);
     void ApplyForces();
     void WriteBack();
-    void GatherContacts();
+    void GatherContacts(bool withPoints);
     void BuildEvents();
     void Dispatch();
+    bool Hears(const Collider* self) const;
+    bool AnyListener();
     void PurgePairs(const Collider* c);
     ColliderRec* ColliderOf(const Proxy* p, int index) const;
     bool Awake(const ColliderRec* c) const;
@@ -247,6 +261,8 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     CalculateCombinedCallback savedRestitution = nullptr;
     int hook = 0;
     int pointerTest = 0;
+    std::uint64_t listenEpoch = ~0ull;  // components epoch anyListener was found at; ~0: look again
+    bool anyListener = true;
 
     // Contact tracking: pairs touching after the last step, sorted by collider ids.
     struct PairState {
@@ -261,6 +277,7 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
         ColliderRec* b;
         bool trigger;
         int first, count;  // contacts in the pool
+        int seq;           // order found in
     };
     struct ContactRec {
         Vector3 point, normal;  // normal points towards a

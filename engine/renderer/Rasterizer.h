@@ -50,6 +50,19 @@ struct RowDepth {
     bool write;
 };
 
+// One row's span for shaders that walk it themselves: n pixels from px (and depth from zp,
+// null without the test), z, 1/w and the attributes times 1/w at the first pixel and their
+// steps per pixel. affineW is 1/w when it is the same over the whole polygon, else 0.
+struct RowSpan {
+    uint8_t* px;
+    float* zp;
+    int n;
+    bool writeDepth;
+    float z, zdx, iw, wdx, affineW;
+    const float* aw;
+    const float* adx;
+};
+
 class Rasterizer {
 public:
     void Bind(FrameBuffer* fb, std::vector<float>* depth) {
@@ -177,6 +190,7 @@ namespace rasterdetail {
 struct Edge {
     double a, b, c;
     bool inclusive;
+    double inva;  // 1 / a when a != 0: where a row crosses the edge, roughly
     double At(double x, double y) const { return a * x + b * y + c; }
     bool Inside(double x, double y) const {
         double e = At(x, y);
@@ -189,15 +203,181 @@ struct Edge {
 inline Edge MakeEdge(float ax, float ay, float bx, float by, bool ccwInside) {
     bool swap = ay > by || (ay == by && ax > bx);
     double px = swap ? bx : ax, py = swap ? by : ay, qx = swap ? ax : bx, qy = swap ? ay : by;
-    Edge e{-(qy - py), qx - px, (qy - py) * px - (qx - px) * py, false};
+    Edge e{-(qy - py), qx - px, (qy - py) * px - (qx - px) * py, false, 0.0};
     double sign = (swap ? -1.0 : 1.0) * (ccwInside ? 1.0 : -1.0);
     e.a *= sign;
     e.b *= sign;
     e.c *= sign;
     // Top-left rule with y down: inside lies below a horizontal top edge, or right of a left edge.
     e.inclusive = (e.a == 0 && e.b > 0) || e.a > 0;
+    e.inva = e.a != 0 ? 1.0 / e.a : 0.0;
     return e;
 }
+
+// Columns xs..xe of the row at centre cy whose pixel centres lie inside every edge, clipped to
+// [xs, xe] as given; false when none. Each edge's inside test is monotonic along the row, so its
+// crossing is found from an estimate and settled with the exact test a neighbour polygon uses.
+inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
+    for (int i = 0; i < n; ++i) {
+        const Edge& e = edges[i];
+        if (e.a == 0) {
+            double k = e.b * cy + e.c;
+            if (!(k > 0 || (k == 0 && e.inclusive))) return false;
+            continue;
+        }
+        double t = -(e.b * cy + e.c) * e.inva - 0.5;  // column whose centre is on the edge
+        if (!(t > -1e9)) t = -1e9;
+        if (!(t < 1e9)) t = 1e9;
+        auto in = [&](int x) { return e.Inside(x + 0.5, cy); };
+        const int ti = static_cast<int>(t);
+        if (e.a > 0) {
+            // Inside from some column on.
+            int x = ti + (ti < t ? 1 : 0);
+            x = std::clamp(x, xs, xe + 1);
+            if (x <= xe && in(x)) {
+                while (x > xs && in(x - 1)) --x;
+            } else {
+                while (x <= xe && !in(x)) ++x;
+            }
+            xs = x;
+        } else {
+            // Inside up to some column.
+            int x = ti - (ti > t ? 1 : 0);
+            x = std::clamp(x, xs - 1, xe);
+            if (x >= xs && in(x)) {
+                while (x < xe && in(x + 1)) ++x;
+            } else {
+                while (x >= xs && !in(x)) --x;
+            }
+            xe = x;
+        }
+        if (xs > xe) return false;
+    }
+    return true;
+}
+
+#if defined(__SSE2__)
+inline uint32_t FloatBits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+inline float BitsFloat(uint32_t b) {
+    float f;
+    std::memcpy(&f, &b, 4);
+    return f;
+}
+
+// Pixels xs..xe of one row under the depth test, with z stepping z += dz per pixel exactly as
+// a serial loop of float additions would. While z stays inside one binade (and dz is no
+// half-unit tie there), every such addition adds the same integer to z's bit pattern, so four
+// pixels' depths come from integer adds and are tested at once. Passing pixels write their
+// depth when write is set; opaque colours (word) are stored straight away, otherwise each run
+// of passing pixels goes to fill(start, count).
+template <class FillFn>
+inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, bool write, bool opaque,
+                     uint32_t word, FillFn&& fill) {
+    int start = -1;
+    auto scalar = [&](int x) {
+        float* zp = zrow + x;
+        if (z <= *zp && z >= 0.f && z <= 1.f) {
+            if (write) *zp = z;
+            if (opaque)
+                prow[x] = word;
+            else if (start < 0)
+                start = x;
+        } else if (start >= 0) {
+            fill(start, x - start);
+            start = -1;
+        }
+    };
+    const __m128 one = _mm_set1_ps(1.f);
+    const __m128i vword = _mm_set1_epi32(static_cast<int>(word));
+    int x = xs;
+    while (x <= xe) {
+        const uint32_t zb = FloatBits(z);
+        const int ex = static_cast<int>(zb >> 23);  // sign bit included: positive numbers only
+        int64_t steps = 0;                          // further pixels z reaches by adding m to its bits
+        int64_t m = 0;
+        if (ex >= 1 && ex <= 254) {
+            // dz in units of z's last place (a power of two: exact).
+            const uint64_t scaleBits = static_cast<uint64_t>(150 - ex + 1023) << 52;
+            double scale;
+            std::memcpy(&scale, &scaleBits, 8);
+            const double r = static_cast<double>(dz) * scale;
+            int64_t fl = 0;
+            if (std::fabs(r) < 4194304.0) {
+                fl = static_cast<int64_t>(r);
+                if (static_cast<double>(fl) > r) --fl;
+            }
+            if (std::fabs(r) < 4194304.0 && r - static_cast<double>(fl) != 0.5) {
+                m = r - static_cast<double>(fl) < 0.5 ? fl : fl + 1;
+                const int64_t field = zb & 0x7FFFFF;
+                // Bits stay in [1, 2^23 - 1] of the mantissa: the sums stay inside the binade.
+                if (m > 0)
+                    steps = (0x7FFFFF - field) / m;
+                else if (m < 0)
+                    steps = field >= 1 ? (field - 1) / -m : 0;
+                else
+                    steps = xe - x;
+            }
+        }
+        int last = static_cast<int>(std::min<int64_t>(xe, x + steps));  // last pixel of the segment
+        if (last == x) {
+            scalar(x);
+            z += dz;
+            ++x;
+            continue;
+        }
+        const int32_t mi = static_cast<int32_t>(m);
+        __m128i zi = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(zb)), _mm_setr_epi32(0, mi, 2 * mi, 3 * mi));
+        const __m128i step4 = _mm_set1_epi32(4 * mi);
+        for (; x + 3 <= last; x += 4) {
+            __m128 zf = _mm_castsi128_ps(zi);
+            __m128 old = _mm_loadu_ps(zrow + x);
+            __m128 pass = _mm_and_ps(_mm_cmple_ps(zf, old), _mm_cmple_ps(zf, one));
+            const int bits = _mm_movemask_ps(pass);
+            if (write) _mm_storeu_ps(zrow + x, _mm_or_ps(_mm_and_ps(pass, zf), _mm_andnot_ps(pass, old)));
+            if (opaque) {
+                if (bits) {
+                    __m128i* pp = reinterpret_cast<__m128i*>(prow + x);
+                    const __m128i pm = _mm_castps_si128(pass);
+                    __m128i px = _mm_loadu_si128(pp);
+                    _mm_storeu_si128(pp, _mm_or_si128(_mm_and_si128(pm, vword), _mm_andnot_si128(pm, px)));
+                }
+            } else if (bits == 0xF) {
+                if (start < 0) start = x;
+            } else if (bits == 0) {
+                if (start >= 0) {
+                    fill(start, x - start);
+                    start = -1;
+                }
+            } else {
+                for (int k = 0; k < 4; ++k) {
+                    if (bits & (1 << k)) {
+                        if (start < 0) start = x + k;
+                    } else if (start >= 0) {
+                        fill(start, x + k - start);
+                        start = -1;
+                    }
+                }
+            }
+            zi = _mm_add_epi32(zi, step4);
+        }
+        // The rest of the segment one by one, then one plain addition out of it.
+        const int first = x;
+        uint32_t cur = static_cast<uint32_t>(_mm_cvtsi128_si32(zi));
+        for (; x <= last; ++x) {
+            z = BitsFloat(cur);
+            scalar(x);
+            cur += static_cast<uint32_t>(mi);
+        }
+        if (first > last) z = BitsFloat(static_cast<uint32_t>(_mm_cvtsi128_si32(zi)) - static_cast<uint32_t>(mi));
+        z += dz;
+    }
+    if (start >= 0) fill(start, xe + 1 - start);
+}
+#endif
 
 }  // namespace rasterdetail
 
@@ -281,37 +461,8 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     for (int row = y0; row < y1; ++row) {
         double cy = row + 0.5;
         // Span of pixel columns whose centres lie inside every edge.
-        double lo = bx0, hi = bx1 - 1;
-        bool none = false;
-        for (int i = 0; i < n && !none; ++i) {
-            const Edge& e = edges[i];
-            double k = e.b * cy + e.c;
-            if (e.a == 0) {
-                if (!(k > 0 || (k == 0 && e.inclusive))) none = true;
-                continue;
-            }
-            double t = -k / e.a - 0.5;  // column whose centre is on the edge
-            if (e.a > 0) {
-                double c = std::ceil(t);
-                if (c > lo) lo = c;
-            } else {
-                double f = std::floor(t);
-                if (f < hi) hi = f;
-            }
-        }
-        if (none || lo > hi) continue;
-        int xs = static_cast<int>(lo), xe = static_cast<int>(hi);
-        // Exact boundary checks against the same edge values the neighbours use.
-        auto inside = [&](int x) {
-            for (int i = 0; i < n; ++i)
-                if (!edges[i].Inside(x + 0.5, cy)) return false;
-            return true;
-        };
-        while (xs <= xe && !inside(xs)) ++xs;
-        while (xe >= xs && !inside(xe)) --xe;
-        if (xs > xe) continue;
-        if (xs > bx0 && inside(xs - 1)) --xs;
-        if (xe < bx1 - 1 && inside(xe + 1)) ++xe;
+        int xs = bx0, xe = bx1 - 1;
+        if (!rasterdetail::RowSpan(edges, n, cy, xs, xe)) continue;
 
         if constexpr (requires { sh.Fill(pixels, 1); }) {
             if (!zbuf) {
@@ -321,14 +472,15 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         }
         float fy = static_cast<float>(cy);
         float fx = xs + 0.5f;
-        if constexpr (NA >= 2 && requires { sh.Row(pixels, 0, 0, 1, 0.f, 0.f, 0.f, 0.f, nullptr); }) {
+        if constexpr (NA >= 2 && requires { sh.ShapeRow(pixels, 0, 0, 1, 0.f, 0.f, 0.f, 0.f, nullptr); }) {
             // A shader that works out a whole row from where it starts.
             if (!perspective) {
                 const size_t rowBase = static_cast<size_t>(row) * static_cast<size_t>(W);
                 RowDepth rd{zbuf ? zbuf + rowBase : nullptr, z0 + zdx * fx + zdy * fy, zdx, depth == DepthMode::TestWrite};
-                if (sh.Row(pixels + rowBase * 4, row, xs, xe - xs + 1, (a0[0] + adx[0] * fx + ady[0] * fy) * affineW,
-                           (a0[1] + adx[1] * fx + ady[1] * fy) * affineW, adx[0] * affineW, adx[1] * affineW,
-                           zbuf ? &rd : nullptr))
+                if (sh.ShapeRow(pixels + rowBase * 4, row, xs, xe - xs + 1,
+                                (a0[0] + adx[0] * fx + ady[0] * fy) * affineW,
+                                (a0[1] + adx[1] * fx + ady[1] * fy) * affineW, adx[0] * affineW, adx[1] * affineW,
+                                zbuf ? &rd : nullptr))
                     continue;
             }
         }
@@ -345,6 +497,16 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             // A flat colour under the depth test: fill the runs that pass.
             size_t base = static_cast<size_t>(row) * static_cast<size_t>(W);
             const bool write = depth == DepthMode::TestWrite && sh.Solid();
+#if defined(__SSE2__)
+            if constexpr (requires(uint32_t& w) { sh.Opaque(w); }) {
+                uint32_t word = 0;
+                const bool opaque = sh.Opaque(word);
+                rasterdetail::DepthRow(zbuf + base, reinterpret_cast<uint32_t*>(pixels) + base, xs, xe, z, zdx, write,
+                                       opaque, word,
+                                       [&](int start, int count) { sh.Fill(pixels + (base + start) * 4, count); });
+                continue;
+            }
+#endif
             int start = -1;
             for (int x = xs; x <= xe; ++x) {
                 float* zp = zbuf + base + x;
@@ -364,6 +526,12 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         float aw[NA > 0 ? NA : 1];
         for (int k = 0; k < NA; ++k) aw[k] = a0[k] + adx[k] * fx + ady[k] * fy;
         size_t rowBase = static_cast<size_t>(row) * static_cast<size_t>(W);
+        if constexpr (requires(RowSpan r) { sh.Row(r); }) {
+            // The shader walks the whole span itself, stepping as this loop would.
+            RowSpan r{pixels + (rowBase + xs) * 4, zbuf ? zbuf + rowBase + xs : nullptr, xe - xs + 1,
+                      depth == DepthMode::TestWrite, z, zdx, iw, wdx, perspective ? 0.f : affineW, aw, adx};
+            if (sh.Row(r)) continue;
+        }
         for (int x = xs; x <= xe; ++x) {
             bool pass = true;
             float* zp = nullptr;

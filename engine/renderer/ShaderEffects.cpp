@@ -6,6 +6,10 @@
 #include <map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -26,14 +30,38 @@ uint32_t Hash(uint32_t x, uint32_t y) {
     return h ^ (h >> 16);
 }
 
-float Cell(int x, int y) {
+float CellHash(int x, int y) {
     return static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) & 0xffffff) / 16777216.f;
+}
+
+// The cells a sprite's own points reach (both octaves, with a margin), hashed once.
+struct CellTable {
+    static constexpr int kLo = -8, kN = 48;
+    float v[kN][kN];
+    CellTable() {
+        for (int y = 0; y < kN; ++y)
+            for (int x = 0; x < kN; ++x) v[y][x] = CellHash(x + kLo, y + kLo);
+    }
+};
+const CellTable kCells;
+
+float Cell(int x, int y) {
+    const unsigned tx = static_cast<unsigned>(x - CellTable::kLo), ty = static_cast<unsigned>(y - CellTable::kLo);
+    if (tx < static_cast<unsigned>(CellTable::kN) && ty < static_cast<unsigned>(CellTable::kN)) return kCells.v[ty][tx];
+    return CellHash(x, y);
+}
+
+// std::floor without the library call (exact; the same result for every finite float).
+float Floor(float x) {
+    if (!(std::fabs(x) < 8388608.f)) return std::floor(x);  // already whole, or not finite
+    float t = static_cast<float>(static_cast<int>(x));
+    return t > x ? t - 1.f : t;
 }
 
 // Smooth value noise on a grid of n cells across the sprite.
 float ValueNoise(float u, float v, float n) {
     float x = u * n, y = v * n;
-    float fx = std::floor(x), fy = std::floor(y);
+    float fx = Floor(x), fy = Floor(y);
     int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     float tx = x - fx, ty = y - fy;
     tx = tx * tx * (3 - 2 * tx);
@@ -118,18 +146,88 @@ void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t*
     }
     const float invDivisor = 1 / divisor;
     const float cx = width * 0.5f, cy = height * 0.5f;
-    for (int y = 0; y < height; ++y) {
-        const float dy = y + 0.5f - cy;
-        uint8_t* d = dst + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x, d += 4) {
-            const float dx = x + 0.5f - cx;
-            long k = static_cast<long>(std::floor((FastAtan2(dy, dx) - roll) * invDivisor));
-            const Fold& f = folds[static_cast<size_t>(std::clamp(k, kMin, kMax) - kMin)];
-            int sx = std::clamp(static_cast<int>(cx + f.xx * dx + f.xy * dy), 0, width - 1);
-            int sy = std::clamp(static_cast<int>(cy + f.yx * dx + f.yy * dy), 0, height - 1);
-            std::memcpy(d, src + (static_cast<size_t>(sy) * width + sx) * 4, 4);
-        }
-    }
+    auto one = [&](int x, int y, uint8_t* d) {
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        long k = static_cast<long>(std::floor((FastAtan2(dy, dx) - roll) * invDivisor));
+        const Fold& f = folds[static_cast<size_t>(std::clamp(k, kMin, kMax) - kMin)];
+        int sx = std::clamp(static_cast<int>(cx + f.xx * dx + f.xy * dy), 0, width - 1);
+        int sy = std::clamp(static_cast<int>(cy + f.yx * dx + f.yy * dy), 0, height - 1);
+        std::memcpy(d, src + (static_cast<size_t>(sy) * width + sx) * 4, 4);
+    };
+    // In tiles: the source pixels a tile reads lie close together, where a whole
+    // row would read along a slanted line through the whole source.
+    constexpr int kTileW = 64, kTileH = 16;
+    // Pixel indices held exactly as floats.
+    [[maybe_unused]] const bool floatIndex = static_cast<long long>(width) * height < (1 << 24);
+    for (int ty = 0; ty < height; ty += kTileH)
+        for (int tx = 0; tx < width; tx += kTileW)
+            for (int y = ty; y < std::min(ty + kTileH, height); ++y) {
+                uint8_t* d = dst + static_cast<size_t>(y) * width * 4;
+                const int xEnd = std::min(tx + kTileW, width);
+                int x = tx;
+#if defined(__SSE2__)
+                // Four pixels at a time through the same float operations, so the same source
+                // pixels; a group that straddles two segments goes pixel by pixel.
+                const float dy = y + 0.5f - cy;
+                const __m128 ady = _mm_set1_ps(std::fabs(dy));
+                const __m128 signMask = _mm_set1_ps(-0.f), one1 = _mm_set1_ps(1.f);
+                for (; x + 4 <= xEnd && floatIndex; x += 4) {
+                    const __m128 xs = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
+                    const __m128 dx = _mm_sub_ps(_mm_add_ps(xs, _mm_set1_ps(0.5f)), _mm_set1_ps(cx));
+                    const __m128 adx = _mm_andnot_ps(signMask, dx);
+                    const __m128 mx = _mm_max_ps(adx, ady), mn = _mm_min_ps(adx, ady);
+                    const __m128 t = _mm_div_ps(mn, mx), t2 = _mm_mul_ps(t, t);
+                    __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0134804f), t2), _mm_set1_ps(0.0574773f));
+                    r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1212391f));
+                    r = _mm_add_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1956359f));
+                    r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.3329946f));
+                    r = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(r, t2), t), t);
+                    const __m128 steep = _mm_cmpgt_ps(ady, adx);
+                    r = _mm_or_ps(_mm_and_ps(steep, _mm_sub_ps(_mm_set1_ps(1.5707963f), r)), _mm_andnot_ps(steep, r));
+                    const __m128 left = _mm_cmplt_ps(dx, _mm_setzero_ps());
+                    r = _mm_or_ps(_mm_and_ps(left, _mm_sub_ps(_mm_set1_ps(3.1415927f), r)), _mm_andnot_ps(left, r));
+                    if (dy < 0) r = _mm_xor_ps(r, signMask);
+                    r = _mm_andnot_ps(_mm_cmple_ps(mx, _mm_setzero_ps()), r);  // the very centre: 0
+                    const __m128 q = _mm_mul_ps(_mm_sub_ps(r, _mm_set1_ps(roll)), _mm_set1_ps(invDivisor));
+                    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(signMask, q), _mm_set1_ps(1e9f))) != 15) {
+                        for (int j = 0; j < 4; ++j) one(x + j, y, d + (x + j) * 4);
+                        continue;
+                    }
+                    __m128 fl = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
+                    fl = _mm_sub_ps(fl, _mm_and_ps(_mm_cmpgt_ps(fl, q), one1));
+                    alignas(16) float ks[4];
+                    _mm_store_ps(ks, fl);
+                    if (!(ks[0] == ks[1] && ks[0] == ks[2] && ks[0] == ks[3])) {
+                        for (int j = 0; j < 4; ++j) one(x + j, y, d + (x + j) * 4);
+                        continue;
+                    }
+                    const Fold& f = folds[static_cast<size_t>(std::clamp(static_cast<long>(ks[0]), kMin, kMax) - kMin)];
+                    const __m128 fx = _mm_add_ps(_mm_add_ps(_mm_set1_ps(cx), _mm_mul_ps(_mm_set1_ps(f.xx), dx)),
+                                                 _mm_set1_ps(f.xy * dy));
+                    const __m128 fy = _mm_add_ps(_mm_add_ps(_mm_set1_ps(cy), _mm_mul_ps(_mm_set1_ps(f.yx), dx)),
+                                                 _mm_set1_ps(f.yy * dy));
+                    // Clamped as floats, then whole: the same columns and rows as clamping the ints.
+                    const __m128 cxf =
+                        _mm_min_ps(_mm_max_ps(fx, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(width - 1)));
+                    const __m128 cyf =
+                        _mm_min_ps(_mm_max_ps(fy, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(height - 1)));
+                    const __m128 colf = _mm_cvtepi32_ps(_mm_cvttps_epi32(cxf)),
+                                 rowf = _mm_cvtepi32_ps(_mm_cvttps_epi32(cyf));
+                    const __m128i idx =
+                        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(rowf, _mm_set1_ps(static_cast<float>(width))), colf));
+                    uint32_t w[4];
+                    std::memcpy(&w[0], src + static_cast<size_t>(_mm_cvtsi128_si32(idx)) * 4, 4);
+                    std::memcpy(&w[1], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0x55))) * 4,
+                                4);
+                    std::memcpy(&w[2], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0xAA))) * 4,
+                                4);
+                    std::memcpy(&w[3], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0xFF))) * 4,
+                                4);
+                    std::memcpy(d + x * 4, w, 16);
+                }
+#endif
+                for (; x < xEnd; ++x) one(x, y, d + x * 4);
+            }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -55,6 +56,8 @@ struct View {
     float vx = 0, vy = 0, vw = 0, vh = 0;  // raster viewport, y from the top
     float pixelsPerUnitAtW1 = 1;           // raster pixels per world unit at clip w = 1
     PixelRect rect;
+    Vector3 key{0, 0, 1};  // the soft light from the camera, when the scene has none
+    void SetKey() { key = Normalized(up * 0.5f - forward - Cross(up, forward) * 0.3f); }
 };
 
 Color Mul(const Color& a, const Color& b) {
@@ -69,7 +72,7 @@ bool ContainsAny(const std::string& s, std::initializer_list<const char*> words)
 
 // Where a slice-mapped coordinate lands in the sprite's texels: borders keep
 // their size, the middle stretches. pos and size are in sprite pixels.
-inline float SliceMap(float pos, float size, float lo, float hi, float texSize) {
+[[gnu::always_inline]] inline float SliceMap(float pos, float size, float lo, float hi, float texSize) {
     if (lo + hi <= 0) return pos / std::max(size, 1e-6f) * texSize;
     if (lo + hi > size) {  // too small for both borders: squeeze them
         float k = size / (lo + hi);
@@ -208,7 +211,7 @@ struct SpriteShader {
     // the next ones, filled as one span deep inside or skipped far outside. Gives
     // the bytes operator() gives pixel by pixel.
     static constexpr float kInsideBox = 0.99999994f;  // the largest float below 1
-    bool Row(uint8_t* line, int row, int xs, int n, float u, float v, float du, float dv, const RowDepth* depth) const {
+    bool ShapeRow(uint8_t* line, int row, int xs, int n, float u, float v, float du, float dv, const RowDepth* depth) const {
         if (texture || radial || tileW > 0 || (field && minH < 2)) return false;
         const bool want = maskMode == 1;
         const uint8_t* maskRow =
@@ -527,6 +530,11 @@ struct FlatShader {
     // A whole span at once.
     void Fill(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, a256, n); }
     bool Solid() const { return a256 > 128; }
+    // The pixel word when the colour covers what is under it.
+    bool Opaque(uint32_t& word) const {
+        std::memcpy(&word, c8, 4);
+        return a256 >= 256;
+    }
 };
 
 // Colour per vertex (attrs 2..5) times a constant, and an optional texture at attrs 0..1.
@@ -554,6 +562,118 @@ struct VertexShader {
     ShadeOut color;
     const TextureImage* texture = nullptr;
     Vector2 scale{1, 1}, offset{0, 0};
+    // The same vertex colour at every corner: one colour over the face.
+    bool uniform = false;
+#if defined(__SSE2__)
+    // Blends s over px and tests and writes depth as the per-pixel path does.
+    [[gnu::always_inline]] static inline void Put(uint8_t* px, float* zp, bool write, float z, __m128 s) {
+        if (zp && !(z <= *zp && z >= 0.f && z <= 1.f)) return;
+        const float a = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3)));
+        if (a <= 0.002f) return;
+        Rasterizer::Blend4(px, s, a);
+        if (zp && write && a > 0.5f) *zp = z;
+    }
+    // A whole span: colours stepped per pixel as the loop would; textures read along the
+    // row in fixed point, exactly mapped at both ends of every 16 pixels under perspective.
+    bool Row(const RowSpan& r) const {
+        const __m128 base = _mm_setr_ps(color.r, color.g, color.b, color.a);
+        const bool affine = r.affineW > 0;
+        __m128 aw = _mm_loadu_ps(r.aw + 2);
+        const __m128 adx = _mm_loadu_ps(r.adx + 2);
+        float z = r.z;
+        if (!texture) {
+            float iw = r.iw;
+            for (int i = 0; i < r.n; ++i) {
+                const __m128 w = _mm_set1_ps(affine ? r.affineW : 1.f / iw);
+                Put(r.px + i * 4, r.zp ? r.zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(base, _mm_mul_ps(aw, w)));
+                z += r.zdx;
+                iw += r.wdx;
+                aw = _mm_add_ps(aw, adx);
+            }
+            return true;
+        }
+        const double tw = texture->width, th = texture->height;
+        // Texel position of pixel i of the span.
+        auto at = [&](int i, double& x, double& y) {
+            const double w = affine ? r.affineW : 1.0 / (static_cast<double>(r.iw) + static_cast<double>(r.wdx) * i);
+            x = ((r.aw[0] + static_cast<double>(r.adx[0]) * i) * w * scale.x + offset.x) * tw;
+            y = ((r.aw[1] + static_cast<double>(r.adx[1]) * i) * w * scale.y + offset.y) * th;
+        };
+        double x0, y0, x1, y1;
+        at(0, x0, y0);
+        at(r.n, x1, y1);
+        if (!(std::fabs(x0) < 1e8 && std::fabs(y0) < 1e8 && std::fabs(x1) < 1e8 && std::fabs(y1) < 1e8)) return false;
+        // The colour: one over the face, or stepped per pixel.
+        __m128 c = base;
+        if (uniform || affine) {
+            const __m128 w = _mm_set1_ps(uniform ? 1.f : r.affineW);
+            const __m128 vc = uniform ? _mm_div_ps(aw, _mm_set1_ps(r.iw)) : _mm_mul_ps(aw, w);
+            c = _mm_mul_ps(base, vc);
+        }
+        const bool stepColour = !uniform && !(affine && _mm_movemask_ps(_mm_cmpneq_ps(adx, _mm_setzero_ps())) == 0);
+        // One colour within 0..1: blended in integers.
+        alignas(16) float cf[4];
+        _mm_store_ps(cf, c);
+        const bool fixedColour = !stepColour && cf[0] >= 0 && cf[0] <= 1 && cf[1] >= 0 && cf[1] <= 1 && cf[2] >= 0 &&
+                                 cf[2] <= 1 && cf[3] >= 0 && cf[3] <= 1;
+        const bool white = fixedColour && cf[0] == 1 && cf[1] == 1 && cf[2] == 1 && cf[3] == 1;
+        const __m128i c15 = _mm_packs_epi32(
+            _mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(32768.f)), _mm_set1_ps(0.5f)),
+                                        _mm_set1_ps(32767.f))),
+            _mm_setzero_si128());
+        float iw = r.iw;
+        const int seg = affine ? r.n : 16;
+        double sx0 = x0, sy0 = y0;
+        for (int i0 = 0; i0 < r.n; i0 += seg) {
+            const int len = std::min(seg, r.n - i0);
+            double ex = x1, ey = y1;
+            if (!affine && i0 + len < r.n) at(i0 + len, ex, ey);
+            uint8_t* px = r.px + i0 * 4;
+            float* zp = r.zp ? r.zp + i0 : nullptr;
+            const bool ok = texture->ForRun(len, sx0, sy0, (ex - sx0) / len, (ey - sy0) / len, [&](int i, __m128i h) {
+                if (fixedColour) {
+                    float* zi = zp ? zp + i : nullptr;
+                    const float zv = z;
+                    z += r.zdx;
+                    if (zi && !(zv <= *zi && zv >= 0.f && zv <= 1.f)) return;
+                    if (!white) h = _mm_mulhi_epi16(_mm_slli_epi16(h, 1), c15);
+                    TextureImage::BlendQ(px + i * 4, h);
+                    if (zi && r.writeDepth && _mm_extract_epi16(h, 3) > 8160) *zi = zv;
+                    return;
+                }
+                const __m128 t = TextureImage::Unpack(h);
+                __m128 cc = c;
+                if (stepColour) {
+                    cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : 1.f / iw)));
+                    iw += r.wdx;
+                    aw = _mm_add_ps(aw, adx);
+                }
+                Put(px + i * 4, zp ? zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(cc, t));
+                z += r.zdx;
+            });
+            sx0 = ex;
+            sy0 = ey;
+            if (!ok) {
+                // Out of the fixed-point range after all: the rest pixel by pixel.
+                for (int i = i0; i < r.n; ++i) {
+                    double tx, ty;
+                    at(i, tx, ty);
+                    __m128 cc = c;
+                    if (stepColour) {
+                        cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : 1.f / iw)));
+                        iw += r.wdx;
+                        aw = _mm_add_ps(aw, adx);
+                    }
+                    const __m128 t = texture->Sample4(static_cast<float>(tx / tw), static_cast<float>(ty / th));
+                    Put(r.px + i * 4, r.zp ? r.zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(cc, t));
+                    z += r.zdx;
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+#endif
     bool operator()(int, int, const float* at, uint8_t* px) const {
 #if defined(__SSE2__)
         __m128 s = _mm_mul_ps(_mm_setr_ps(color.r, color.g, color.b, color.a), _mm_loadu_ps(at + 2));
@@ -579,6 +699,34 @@ struct VertexShader {
 #endif
     }
 };
+
+// Sets every 32-bit word of n to w, sixteen bytes a store.
+void FillWords(uint32_t* p, size_t n, uint32_t w) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(w));
+    for (; i + 16 <= n; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = w;
+}
+
+// A rectangle of a picture width words wide; whole rows as one run.
+void FillRect(uint32_t* base, int width, const PixelRect& r, uint32_t w) {
+    if (r.empty()) return;
+    const size_t W = static_cast<size_t>(width);
+    if (r.x0 == 0 && r.x1 == width) {
+        FillWords(base + static_cast<size_t>(r.y0) * W, static_cast<size_t>(r.y1 - r.y0) * W, w);
+        return;
+    }
+    for (int y = r.y0; y < r.y1; ++y)
+        FillWords(base + static_cast<size_t>(y) * W + static_cast<size_t>(r.x0), static_cast<size_t>(r.x1 - r.x0), w);
+}
 
 struct LightInfo {
     LightType type;
@@ -614,6 +762,9 @@ struct SoftwareRenderer::Impl {
     std::vector<LightInfo> lights;
     std::vector<Vector4> clipPos;
     std::vector<Vector3> worldPos;
+    ClipVertex faceVerts[3];
+    ClipVertex clipScratch[16];
+    RasterVertex rasterScratch[16];
     Mesh baked;
     bool maskReady = false;
     // Where opaque meshes wrote depth in this camera's pass: elsewhere the depth
@@ -665,9 +816,18 @@ struct SoftwareRenderer::Impl {
     // Near-plane clipping (z >= -w), then onto the buffer.
     template <int NA, class Shader>
     void Draw(const View& v, const ClipVertex* in, int n, PixelRect clip, DepthMode dm, Shader&& shader) {
-        ClipVertex buf[16];
+        // Scratch kept between calls: arrays built here would be zeroed on every polygon.
+        ClipVertex* buf = clipScratch;
+        RasterVertex* rv = rasterScratch;
         int m = 0;
-        for (int i = 0; i < n && m < 15; ++i) {
+        bool allIn = n <= 15;
+        for (int i = 0; i < n && allIn; ++i) allIn = in[i].c.z + in[i].c.w >= 0;
+        if (allIn) {
+            // Nothing to clip: the common case, without copying.
+            buf = const_cast<ClipVertex*>(in);
+            m = n;
+        }
+        for (int i = 0; i < n && m < 15 && !allIn; ++i) {
             const ClipVertex& a = in[i];
             const ClipVertex& b = in[(i + 1) % n];
             float da = a.c.z + a.c.w, db = b.c.z + b.c.w;
@@ -680,7 +840,6 @@ struct SoftwareRenderer::Impl {
             }
         }
         if (m < 3) return;
-        RasterVertex rv[16];
         for (int k = 0; k < m; ++k) {
             float w = std::max(buf[k].c.w, 1e-6f);
             float iw = 1.f / w;
@@ -726,6 +885,7 @@ struct SoftwareRenderer::Impl {
         v.position = t->position();
         v.forward = t->forward();
         v.up = t->up();
+        v.SetKey();
         float W = static_cast<float>(fb.width()), H = static_cast<float>(fb.height());
         Rect r = cam->rect;
         float x0 = std::clamp(r.x, 0.f, 1.f) * W, x1 = std::clamp(r.x + r.width, 0.f, 1.f) * W;
@@ -756,6 +916,7 @@ struct SoftwareRenderer::Impl {
         v.vw = static_cast<float>(fb.width());
         v.vh = static_cast<float>(fb.height());
         v.forward = {0, 0, 1};
+        v.SetKey();
         v.pixelsPerUnitAtW1 = sy;
         v.rect = raster.full();
         return v;
@@ -770,17 +931,14 @@ struct SoftwareRenderer::Impl {
             uint8_t px[4] = {Rasterizer::ToByte(bg.r), Rasterizer::ToByte(bg.g), Rasterizer::ToByte(bg.b), 255};
             uint32_t word;
             std::memcpy(&word, px, 4);
-            for (int y = r.y0; y < r.y1; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(fb.data()) + static_cast<size_t>(y) * W;
-                std::fill(row + r.x0, row + r.x1, word);
-            }
+            FillRect(reinterpret_cast<uint32_t*>(fb.data()), W, r, word);
         }
         // Every camera draws inside its own rectangle, so resetting all depth written so far
         // is the same as resetting this camera's part, and usually far less.
-        const PixelRect d = depthWritten;
-        for (int y = d.y0; y < d.y1; ++y)
-            std::fill(depth.begin() + static_cast<std::ptrdiff_t>(y) * W + d.x0,
-                      depth.begin() + static_cast<std::ptrdiff_t>(y) * W + d.x1, 1.f);
+        const float far = 1.f;
+        uint32_t farWord;
+        std::memcpy(&farWord, &far, 4);
+        if (!depthWritten.empty()) FillRect(reinterpret_cast<uint32_t*>(depth.data()), W, depthWritten, farWord);
         depthWritten = {};
     }
 
@@ -804,8 +962,7 @@ struct SoftwareRenderer::Impl {
     Color Lighting(const View& v, const Vector3& n, const Vector3& p) const {
         if (lights.empty()) {
             const float ambient = 0.35f;
-            Vector3 key = Normalized(v.up * 0.5f - v.forward - Cross(v.up, v.forward) * 0.3f);
-            float d = std::max(0.f, Dot(n, key)) * 0.7f;
+            float d = std::max(0.f, glm::dot(n, v.key)) * 0.7f;
             return {ambient + d, ambient + d, ambient + d, 1};
         }
         const float ambient = 0.25f;
@@ -824,7 +981,7 @@ struct SoftwareRenderer::Impl {
                 k = f * f;
                 if (l.type == LightType::Spot && Dot(-L, -l.direction) < l.cosHalfSpot) continue;
             }
-            float d = std::max(0.f, Dot(n, L)) * k;
+            float d = std::max(0.f, glm::dot(n, L)) * k;
             sum.r += l.color.r * d;
             sum.g += l.color.g * d;
             sum.b += l.color.b * d;
@@ -872,6 +1029,170 @@ struct SoftwareRenderer::Impl {
         return nullptr;
     }
 
+    // Every submesh drawn in the opaque pass in one plain colour (no texture), so every face
+    // drawn writes its depth wherever it covers.
+    bool OpaqueAndPlain(const Renderer& r, const Mesh& mesh, bool hasUv) const {
+        const int n = mesh.subMeshCount();
+        if (static_cast<size_t>(n) > std::max<size_t>(r.sharedMaterials.size(), 1)) return false;
+        for (int s = 0; s < n; ++s) {
+            const Material* mat = r.sharedMaterials.empty() ? Material::Default().get()
+                                                            : r.sharedMaterials[static_cast<size_t>(s)].get();
+            if (!mat) mat = Material::Default().get();
+            if (IsSeeThrough(mat, MaterialColor(r, mat))) return false;
+            if (hasUv && MaterialTexture(r, mat)) return false;
+        }
+        return true;
+    }
+
+    // What was learnt about a mesh's surface, kept while its vertices and triangles stay the same.
+    struct MeshShape {
+        std::vector<Vector3> vertices;
+        std::vector<std::vector<int>> triangles;
+        int seenFrame = -1;
+        bool analysed = false;
+        float orientation = 0;
+        std::vector<uint32_t> ids;  // per vertex: its corner (vertices at one place share one)
+        size_t corners = 0;
+    };
+    std::unordered_map<const Mesh*, MeshShape> shapes;
+    int frameNo = 0;
+
+    // Per face of the mesh drawn (submeshes in order): turned away and touching no face that is not.
+    std::vector<uint8_t> hidden, touched;
+    void MarkHidden(const View& v, const Mesh& mesh, const MeshShape& shape, float outward, bool ortho) {
+        hidden.clear();
+        touched.assign(shape.corners, 0);
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& tris = mesh.GetTriangles(s);
+            for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                const int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
+                const Vector3 &a = worldPos[i0], &b = worldPos[i1], &cc = worldPos[i2];
+                const Vector3 n = glm::cross(b - a, cc - a);
+                const Vector3 toEye = ortho ? -v.forward : v.position - (a + b + cc) / 3.f;
+                // Only clearly turned away: edge-on faces count as facing.
+                const float d = glm::dot(n, toEye) * outward;
+                const bool away = d < 0 && d * d > 1e-8f * glm::dot(n, n) * glm::dot(toEye, toEye);
+                hidden.push_back(away ? 1 : 0);
+                if (!away) {
+                    touched[shape.ids[static_cast<size_t>(i0)]] = 1;
+                    touched[shape.ids[static_cast<size_t>(i1)]] = 1;
+                    touched[shape.ids[static_cast<size_t>(i2)]] = 1;
+                }
+            }
+        }
+        size_t f = 0;
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& tris = mesh.GetTriangles(s);
+            for (size_t t = 0; t + 2 < tris.size(); t += 3, ++f)
+                if (hidden[f] && (touched[shape.ids[static_cast<size_t>(tris[t])]] ||
+                                  touched[shape.ids[static_cast<size_t>(tris[t + 1])]] ||
+                                  touched[shape.ids[static_cast<size_t>(tris[t + 2])]]))
+                    hidden[f] = 0;
+        }
+    }
+
+    // The mesh's shape when it is a closed surface (orientation +1 when its faces'
+    // cross(b - a, c - a) point out, -1 when in); null when it is open, flat or changing
+    // (looked at once it held still a frame).
+    const MeshShape* Closed(const Mesh* mesh) {
+        MeshShape& s = shapes[mesh];
+        if (s.seenFrame == frameNo) return s.orientation != 0 ? &s : nullptr;
+        s.seenFrame = frameNo;
+        bool same = s.vertices.size() == mesh->vertices.size() &&
+                    std::memcmp(s.vertices.data(), mesh->vertices.data(), s.vertices.size() * sizeof(Vector3)) == 0 &&
+                    s.triangles.size() == static_cast<size_t>(mesh->subMeshCount());
+        for (int k = 0; same && k < mesh->subMeshCount(); ++k) {
+            const auto& t = mesh->GetTriangles(k);
+            same = s.triangles[static_cast<size_t>(k)].size() == t.size() &&
+                   std::memcmp(s.triangles[static_cast<size_t>(k)].data(), t.data(), t.size() * sizeof(int)) == 0;
+        }
+        if (!same) {
+            s.vertices = mesh->vertices;
+            s.triangles.resize(static_cast<size_t>(mesh->subMeshCount()));
+            for (int k = 0; k < mesh->subMeshCount(); ++k) s.triangles[static_cast<size_t>(k)] = mesh->GetTriangles(k);
+            s.analysed = false;
+            s.orientation = 0;
+            return nullptr;
+        }
+        if (!s.analysed) {
+            s.analysed = true;
+            s.orientation = SurfaceOrientation(s);
+        }
+        return s.orientation != 0 ? &s : nullptr;
+    }
+
+    static float SurfaceOrientation(MeshShape& shape) {
+        const std::vector<Vector3>& vs = shape.vertices;
+        const std::vector<std::vector<int>>& subs = shape.triangles;
+        const size_t nv = vs.size();
+        for (const Vector3& p : vs)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
+        // Corners at the same place are one: meshes repeat them along seams, where sines and
+        // cosines may leave them a rounding error apart, so places are snapped to a fine grid.
+        Vector3 lo0 = nv ? vs[0] : Vector3(0), hi0 = lo0;
+        for (const Vector3& p : vs) {
+            lo0 = glm::min(lo0, p);
+            hi0 = glm::max(hi0, p);
+        }
+        const Vector3 ext0 = hi0 - lo0;
+        const double grid = std::max({ext0.x, ext0.y, ext0.z}) * 1e-6;
+        if (!(grid > 0)) return 0;
+        struct Key {
+            int64_t x, y, z;
+            uint32_t index;
+        };
+        std::vector<Key> keys(nv);
+        for (size_t i = 0; i < nv; ++i)
+            keys[i] = {std::llround((vs[i].x - lo0.x) / grid), std::llround((vs[i].y - lo0.y) / grid),
+                       std::llround((vs[i].z - lo0.z) / grid), static_cast<uint32_t>(i)};
+        auto place = [](const Key& a, const Key& b) {
+            if (a.x != b.x) return a.x < b.x;
+            if (a.y != b.y) return a.y < b.y;
+            return a.z < b.z;
+        };
+        std::sort(keys.begin(), keys.end(), place);
+        std::vector<uint32_t>& id = shape.ids;
+        id.assign(nv, 0);
+        uint32_t next = 0;
+        for (size_t i = 0; i < nv; ++i) {
+            if (i > 0 && place(keys[i - 1], keys[i])) ++next;
+            id[keys[i].index] = next;
+        }
+        shape.corners = nv ? next + 1 : 0;
+        // Every edge once each way.
+        std::vector<uint64_t> edges;
+        Vector3 lo = vs.empty() ? Vector3(0) : vs[0], hi = lo;
+        double volume = 0;
+        for (const auto& tris : subs) {
+            for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                const int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
+                if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) return 0;
+                const uint32_t a = id[static_cast<size_t>(i0)], b = id[static_cast<size_t>(i1)],
+                               c = id[static_cast<size_t>(i2)];
+                if (a == b || b == c || a == c) continue;  // covers nothing
+                edges.push_back(static_cast<uint64_t>(a) << 32 | b);
+                edges.push_back(static_cast<uint64_t>(b) << 32 | c);
+                edges.push_back(static_cast<uint64_t>(c) << 32 | a);
+                const Vector3 &p = vs[static_cast<size_t>(i0)], &q = vs[static_cast<size_t>(i1)],
+                              &r = vs[static_cast<size_t>(i2)];
+                volume += static_cast<double>(glm::dot(p, glm::cross(q, r)));
+                lo = glm::min(glm::min(lo, p), glm::min(q, r));
+                hi = glm::max(glm::max(hi, p), glm::max(q, r));
+            }
+        }
+        if (edges.empty()) return 0;
+        std::sort(edges.begin(), edges.end());
+        for (size_t i = 0; i < edges.size(); ++i) {
+            if (i > 0 && edges[i] == edges[i - 1]) return 0;
+            const uint64_t back = (edges[i] << 32) | (edges[i] >> 32);
+            if (!std::binary_search(edges.begin(), edges.end(), back)) return 0;
+        }
+        const Vector3 ext = hi - lo;
+        const double size = std::max({ext.x, ext.y, ext.z});
+        if (!(std::fabs(volume) > 1e-3 * size * size * size)) return 0;  // flat: both sides face out
+        return volume > 0 ? 1.f : -1.f;
+    }
+
     // Opaque pass when seeThrough is false; otherwise the see-through submeshes only.
     void DrawMesh(const View& v, Renderer* r, bool seeThrough) {
         const Mesh* mesh = MeshOf(r);
@@ -881,14 +1202,28 @@ struct SoftwareRenderer::Impl {
         size_t nv = mesh->vertices.size();
         clipPos.resize(nv);
         worldPos.resize(nv);
+        bool nearCut = false;
         for (size_t i = 0; i < nv; ++i) {
             Vector4 p(mesh->vertices[i], 1.f);
             clipPos[i] = mvp * p;
             worldPos[i] = Vector3(M * p);
+            nearCut = nearCut || !(clipPos[i].z + clipPos[i].w > 0);
         }
         bool hasUv = mesh->uv.size() == nv;
         bool hasColors = mesh->colors.size() == nv;
         bool drew = false;
+        // Faces turned away from the camera on a closed, opaque, plain-coloured surface wholly past
+        // the near plane lie behind its front faces at every pixel: they are skipped.
+        // A face touching one that faces the camera may tie with it in depth along the outline, so
+        // those are drawn as before.
+        const bool ortho = v.camera && v.camera->orthographic;
+        const MeshShape* shape = nullptr;
+        if (!seeThrough && !nearCut && !hasColors && OpaqueAndPlain(*r, *mesh, hasUv)) {
+            float det = glm::determinant(glm::mat3(M));
+            shape = det != 0 && std::isfinite(det) ? Closed(mesh) : nullptr;
+            if (shape) MarkHidden(v, *mesh, *shape, shape->orientation * (det > 0 ? 1.f : -1.f), ortho);
+        }
+        size_t face = 0;
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             if (static_cast<size_t>(s) >= std::max<size_t>(r->sharedMaterials.size(), 1)) break;
             const Material* mat = r->sharedMaterials.empty() ? Material::Default().get()
@@ -904,19 +1239,31 @@ struct SoftwareRenderer::Impl {
             for (size_t t = 0; t + 2 < tris.size(); t += 3) {
                 int i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
                 if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= nv) continue;
+                if (shape && hidden[face++]) continue;
                 Color c = base;
                 if (!unlit) {
                     const Vector3 &a = worldPos[i0], &b = worldPos[i1], &cc = worldPos[i2];
-                    Vector3 n = Normalized(Cross(b - a, cc - a));
+                    // Normalized(Cross(..)) and Dot, inline.
+                    Vector3 n = glm::cross(b - a, cc - a);
+                    const float len = std::sqrt(glm::dot(n, n));
+                    n = len > 1e-5f ? n / len : Vector3(0, 0, 0);
                     Vector3 center = (a + b + cc) / 3.f;
-                    Vector3 toEye = v.camera && v.camera->orthographic ? -v.forward : v.position - center;
-                    if (Dot(n, toEye) < 0) n = -n;  // both sides lit
+                    Vector3 toEye = ortho ? -v.forward : v.position - center;
+                    if (glm::dot(n, toEye) < 0) n = -n;  // both sides lit
                     Color l = Lighting(v, n, center);
                     c = {c.r * l.r, c.g * l.g, c.b * l.b, c.a};
                 }
                 ShadeOut sc{c.r, c.g, c.b, c.a};
-                ClipVertex cv[3];
+                ClipVertex* cv = faceVerts;
                 int idx[3] = {i0, i1, i2};
+                if (!img && !hasColors) {
+                    // One flat colour: only the positions matter.
+                    for (int k = 0; k < 3; ++k) cv[k].c = clipPos[idx[k]];
+                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{sc});
+                    ++stats.triangles;
+                    drew = true;
+                    continue;
+                }
                 for (int k = 0; k < 3; ++k) {
                     cv[k].c = clipPos[idx[k]];
                     if (hasUv) {
@@ -941,7 +1288,9 @@ struct SoftwareRenderer::Impl {
                 if (flat) {
                     Draw<0>(v, cv, 3, v.rect, dm, FlatShader{faceColour});
                 } else {
-                    VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset};
+                    VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset,
+                                    !hasColors || (mesh->colors[i0] == mesh->colors[i1] &&
+                                                   mesh->colors[i0] == mesh->colors[i2])};
                     Draw<6>(v, cv, 3, v.rect, dm, vs);
                 }
                 ++stats.triangles;
@@ -1056,7 +1405,11 @@ struct SoftwareRenderer::Impl {
         if (float level = ShaderEffects::DissolveLevel(*sr, mat); level >= 0) {
             ++stats.effects;
             sh.Finish();
-            if (level < 1) Draw<2>(v, q, 4, v.rect, TestIfUsed(), DissolveShader{sh, level});
+            // At level 0 every point stays (the pattern never lies below 0): the plain sprite.
+            if (level <= 0)
+                DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
+            else if (level < 1)
+                Draw<2>(v, q, 4, v.rect, TestIfUsed(), DissolveShader{sh, level});
         } else {
             DrawShaded(v, q, 4, v.rect, TestIfUsed(), sh);
         }
@@ -1503,6 +1856,19 @@ struct SoftwareRenderer::Impl {
             std::memcpy(fb.data() + y * pitch, dst + static_cast<size_t>(H - 1 - y) * pitch, pitch);
     }
 
+    // A later camera clears every pixel camera i would draw, so nothing it draws would show.
+    // A camera with its own image effect callback still draws: the callback is the game's code.
+    bool HiddenByLaterCamera(const std::vector<Camera*>& cameras, size_t i, const PixelRect& rect) {
+        if (cameras[i]->imageEffect) return false;
+        const PixelRect mine = rect.Intersect(raster.full());
+        for (size_t j = i + 1; j < cameras.size(); ++j) {
+            if (cameras[j]->clearDepthOnly) continue;
+            const PixelRect r = CameraView(cameras[j]).rect.Intersect(raster.full());
+            if (!r.empty() && r.x0 <= mine.x0 && r.y0 <= mine.y0 && r.x1 >= mine.x1 && r.y1 >= mine.y1) return true;
+        }
+        return false;
+    }
+
     void Render() {
         stats = {};
         if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) {
@@ -1528,9 +1894,12 @@ struct SoftwareRenderer::Impl {
         std::vector<UIDrawItem> ui;
         if (UISystem* u = UISystem::Current()) ui = u->DrawList();
         GatherLights();
-        for (Camera* cam : Camera::allCameras()) {
+        const std::vector<Camera*> cameras = Camera::allCameras();
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            Camera* cam = cameras[i];
             View v = CameraView(cam);
             if (v.rect.Intersect(raster.full()).empty()) continue;
+            if (HiddenByLaterCamera(cameras, i, v.rect)) continue;
             Clear(v, *cam);
             depthDirty = {};
             DrawWorld(v);
@@ -1540,6 +1909,10 @@ struct SoftwareRenderer::Impl {
         }
         DrawUI(OverlayView(), ui, nullptr);
         textures.Prune();
+        // Meshes not drawn for a while are forgotten.
+        if (++frameNo % 64 == 0)
+            for (auto it = shapes.begin(); it != shapes.end();)
+                it = frameNo - it->second.seenFrame > 64 ? shapes.erase(it) : std::next(it);
     }
 };
 

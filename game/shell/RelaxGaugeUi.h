@@ -1,6 +1,7 @@
 #pragma once
 // Lays out a toy's relax gauge on a rectangle: the slider with its fill, the level face
 // at the left (with its five level pictures) and the heart at the right, hidden.
+#include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
@@ -12,5 +13,10 @@ class CanvasProcessRelax;
 inline constexpr float kRelaxGaugeTop = -260;
 
 void BuildRelaxGaugeUi(CanvasProcessRelax* relax, engine::RectTransform* gauge, float faceSize = 100);
+
+// The gauge as an object of its own on the toy's canvas ("CanvasProcessRelax", `size` at
+// `pos` from `anchor`), registered when the toy object is made, with its interface.
+CanvasProcessRelax* BuildRelaxGauge(engine::Component* canvas, engine::Vector2 anchor, engine::Vector2 pos,
+                                    engine::Vector2 size = {700, 60}, float faceSize = 100);
 
 }  // namespace game

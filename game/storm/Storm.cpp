@@ -215,6 +215,12 @@ Storm::HomeState Storm::CaptureHome(Engine& engine) {
     s.gravity3d = Physics::gravity;
     auto* home = HovantaController::Instance();
     s.paused = home && home->isGamePause;
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) {
+            const std::string pair = std::to_string(a) + "-" + std::to_string(b);
+            if (Physics2D::GetIgnoreLayerCollision(a, b)) s.ignoredLayers2d.push_back(pair);
+            if (Physics::GetIgnoreLayerCollision(a, b)) s.ignoredLayers3d.push_back(pair);
+        }
     return s;
 }
 
@@ -243,6 +249,16 @@ std::vector<std::string> Storm::CompareHome(const HomeState& before, const HomeS
         out.push_back("3D gravity " + Text(now.gravity3d.x) + "," + Text(now.gravity3d.y) + "," +
                       Text(now.gravity3d.z) + " at home");
     if (now.paused) out.push_back("the pause flag is still set at home");
+    auto layers = [&](const char* what, const std::vector<std::string>& a, const std::vector<std::string>& b) {
+        if (a == b) return;
+        std::string was, is;
+        for (const auto& p : a) was += " " + p;
+        for (const auto& p : b) is += " " + p;
+        out.push_back(std::string(what) + " layer pairs without collisions at home:" + (is.empty() ? " none" : is) +
+                      ", before the toy:" + (was.empty() ? " none" : was));
+    };
+    layers("2D", before.ignoredLayers2d, now.ignoredLayers2d);
+    layers("3D", before.ignoredLayers3d, now.ignoredLayers3d);
     return out;
 }
 

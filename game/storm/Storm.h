@@ -47,6 +47,8 @@ public:
         engine::Vector2 gravity2d{0, 0};
         engine::Vector3 gravity3d{0, 0, 0};
         bool paused = false;
+        // The layer pairs whose collisions are switched off, "a-b" with a <= b.
+        std::vector<std::string> ignoredLayers2d, ignoredLayers3d;
     };
 
     struct Result {

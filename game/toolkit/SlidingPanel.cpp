@@ -25,4 +25,19 @@ void SlidingPanel::Toggle() {
     Place(false);
 }
 
+bool SlidingPanel::Strip(GameObject* scroll, Vector2 shown, Vector2 hidden, float duration, bool isOn, bool isInit) {
+    Transform* moving = scroll && scroll->transform()->childCount() > 0 ? scroll->transform()->GetChild(0) : nullptr;
+    SlidingPanel panel;
+    panel.panel = moving ? moving->gameObject()->GetComponent<RectTransform>() : nullptr;
+    panel.shown = shown;
+    panel.hidden = hidden;
+    panel.duration = duration;
+    panel.isOn = isOn;
+    if (isInit)
+        panel.Place(true);
+    else
+        panel.Toggle();
+    return panel.isOn;
+}
+
 }  // namespace game

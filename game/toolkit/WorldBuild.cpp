@@ -1,9 +1,11 @@
 #include "game/toolkit/WorldBuild.h"
 
 #include "engine/physics3d/BoxCollider.h"
+#include "engine/render/ArtCatalogue.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace game::world {
 
@@ -53,6 +55,18 @@ GameObject* Zone(const std::string& name, Transform* parent, const Vector3& at, 
     box->size = size;
     box->isTrigger = true;
     return go;
+}
+
+SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
+                        int order) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->localPosition = at;
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite = ArtCatalogue::Get(art);
+    sprite->drawMode = SpriteDrawMode::Sliced;
+    sprite->size = size;
+    sprite->sortingOrder = order;
+    return sprite;
 }
 
 }  // namespace game::world

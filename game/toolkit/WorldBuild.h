@@ -1,12 +1,16 @@
 #pragma once
 // Small helpers for builders of 3D toy scenes: the toy's own camera, painted blocks
-// with a collider and a tag, trigger zones, and the toy's overlay canvas.
+// with a collider and a tag, trigger zones, and sliced placeholder pictures.
 #include <string>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/render/PrimitiveMeshes.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace game::world {
 
@@ -23,5 +27,9 @@ engine::GameObject* Block(const std::string& name, engine::Transform* parent, co
 // An invisible trigger box with a tag.
 engine::GameObject* Zone(const std::string& name, engine::Transform* parent, const engine::Vector3& at,
                          const engine::Vector3& size, const std::string& tag);
+
+// A sliced sprite of catalogue art `art`, `size` world units, at `at` (local to parent).
+engine::SpriteRenderer* Picture(const std::string& name, engine::Transform* parent, const std::string& art,
+                                engine::Vector3 at, engine::Vector2 size, int order);
 
 }  // namespace game::world

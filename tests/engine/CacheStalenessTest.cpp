@@ -11,8 +11,15 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics3d/BoxCollider.h"
+#include "engine/physics3d/Collision.h"
+#include "engine/physics3d/Physics.h"
+#include "engine/physics3d/Rigidbody.h"
+#include "engine/physics3d/SphereCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -179,6 +186,195 @@ TEST_F(CacheStaleness, CollidersMovedByTheirTransformBetweenQueries) {
         EXPECT_TRUE(hit && hit->gameObject() == box);
         Destroy(holder);
         StepFrames(1);
+    }
+}
+
+// A body on a root object is followed from the local pose it was last seen at:
+// every way code moves it between steps must still reach the body and its shape.
+TEST_F(CacheStaleness, BodiesFollowTheirTransformBetweenSteps) {
+    struct Case {
+        const char* name;
+        bool falls;  // dynamic under gravity (its pose written back by each step), else kinematic
+        std::function<void(CacheStaleness&, Transform* body)> move;
+        Vector2 bodyAt;
+        float hitX;              // the box covers (hitX, bodyAt.y)
+        bool originHit = false;  // the box still covers the origin
+    };
+    const Case cases[] = {
+        {"moved by its local position", false, [](CacheStaleness&, Transform* t) { t->localPosition = {5, 0, 0}; },
+         {5, 0}, 5},
+        {"moved after physics placed it", true,
+         [](CacheStaleness& s, Transform* t) {
+             s.Frames(5);
+             t->localPosition = {-4, 2, 0};
+         },
+         {-4, 2}, -4},
+        {"scaled", false, [](CacheStaleness&, Transform* t) { t->localScale = {8, 1, 1}; }, {0, 0}, 3.5f, true},
+        {"put under a parent that then moves", false,
+         [](CacheStaleness& s, Transform* t) {
+             Transform* parent = GameObject::Create("parent")->transform();
+             t->SetParent(parent);
+             s.Frames(1);
+             parent->localPosition = {0, 4, 0};
+         },
+         {0, 4}, 0},
+        {"taken from a parent and moved", false,
+         [](CacheStaleness& s, Transform* t) {
+             Transform* parent = GameObject::Create("parent")->transform();
+             parent->localPosition = {0, 4, 0};
+             t->SetParent(parent, false);
+             s.Frames(1);
+             t->SetParent(nullptr);
+             s.Frames(1);
+             t->localPosition = {3, 0, 0};
+         },
+         {3, 0}, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* body = GameObject::Create("body");
+        auto* rb = body->AddComponent<Rigidbody2D>();
+        if (!k.falls) rb->SetBodyType(RigidbodyType2D::Kinematic);
+        body->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+        StepFrames(2);
+        k.move(*this, body->transform());
+        EXPECT_EQ(Physics2D::OverlapPoint({0, 0}) != nullptr, k.originHit);
+        Collider2D* hit = Physics2D::OverlapPoint({k.hitX, k.bodyAt.y});
+        EXPECT_TRUE(hit && hit->gameObject() == body);
+        StepFrames(2);
+        EXPECT_NEAR(rb->position().x, k.bodyAt.x, 1e-4f);
+        EXPECT_NEAR(rb->position().y, k.bodyAt.y, 0.1f);
+        for (GameObject* g : scene().RootObjects()) Destroy(g);
+        StepFrames(1);
+    }
+}
+
+TEST_F(CacheStaleness, Bodies3DFollowTheirTransformBetweenSteps) {
+    struct Case {
+        const char* name;
+        bool falls;
+        std::function<void(CacheStaleness&, Transform* body)> move;
+        Vector3 bodyAt;
+        float hitX, top;         // a ray straight down at hitX meets the box's top at this height
+        bool originHit = false;  // a ray straight down at x = 0 meets the box
+    };
+    const Case cases[] = {
+        {"moved by its local position", false, [](CacheStaleness&, Transform* t) { t->localPosition = {5, 0, 0}; },
+         {5, 0, 0}, 5, 0.5f},
+        {"moved after physics placed it", true,
+         [](CacheStaleness& s, Transform* t) {
+             s.Frames(5);
+             t->localPosition = {-4, 2, 0};
+         },
+         {-4, 2, 0}, -4, 2.5f},
+        {"scaled", false, [](CacheStaleness&, Transform* t) { t->localScale = {8, 2, 1}; }, {0, 0, 0}, 3.5f, 1, true},
+        {"put under a parent that then moves", false,
+         [](CacheStaleness& s, Transform* t) {
+             Transform* parent = GameObject::Create("parent")->transform();
+             t->SetParent(parent);
+             s.Frames(1);
+             parent->localPosition = {0, 4, 0};
+         },
+         {0, 4, 0}, 0, 4.5f, true},
+        {"taken from a parent and moved", false,
+         [](CacheStaleness& s, Transform* t) {
+             Transform* parent = GameObject::Create("parent")->transform();
+             parent->localPosition = {0, 4, 0};
+             t->SetParent(parent, false);
+             s.Frames(1);
+             t->SetParent(nullptr);
+             s.Frames(1);
+             t->localPosition = {3, 0, 0};
+         },
+         {3, 0, 0}, 3, 0.5f},
+    };
+    auto down = [](float x) { return Ray(Vector3(x, 20, 0), Vector3(0, -1, 0)); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* body = GameObject::Create("body");
+        body->AddComponent<BoxCollider>()->size = {1, 1, 1};
+        auto* rb = body->AddComponent<Rigidbody>();
+        rb->useGravity = k.falls;
+        StepFrames(2);
+        k.move(*this, body->transform());
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Raycast(down(0), hit), k.originHit);
+        ASSERT_TRUE(Physics::Raycast(down(k.hitX), hit));
+        EXPECT_EQ(hit.collider->gameObject(), body);
+        EXPECT_NEAR(hit.point.y, k.top, 1e-3f);
+        StepFrames(2);
+        EXPECT_NEAR(rb->position().x, k.bodyAt.x, 1e-4f);
+        EXPECT_NEAR(rb->position().y, k.bodyAt.y, 0.1f);
+        for (GameObject* g : scene().RootObjects()) Destroy(g);
+        StepFrames(1);
+    }
+}
+
+// The worlds remember that nobody listens to a touch; a listener that comes later
+// (added, or reached by a collider moved under its body) must still hear it.
+struct Hears : Component {
+    int stays = 0;
+    void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+// Gives the other side a listener from inside a callback.
+struct GivesHears : Component {
+    void OnCollisionEnter2D(const Collision2D& c) override { Give(c.collider->gameObject()); }
+    void OnCollisionStay2D(const Collision2D& c) override { Give(c.collider->gameObject()); }
+    void OnCollisionEnter(const Collision& c) override { Give(c.gameObject); }
+    void OnCollisionStay(const Collision& c) override { Give(c.gameObject); }
+    void Give(GameObject* g) {
+        if (!g->GetComponent<Hears>()) g->AddComponent<Hears>();
+    }
+};
+
+TEST_F(CacheStaleness, TouchesReachListenersThatCameLater) {
+    // A ball on a floor with nobody listening; then a listener comes.
+    struct Case {
+        const char* name;
+        bool ballBody;  // the ball has a body of its own, else only a collider
+        std::function<void(GameObject* floor, GameObject* ball, GameObject* holder)> change;
+        bool holderHears;  // the holder hears it, else the ball
+    };
+    const Case cases[] = {
+        {"added to the ball", true, [](GameObject*, GameObject* b, GameObject*) { b->AddComponent<Hears>(); }, false},
+        {"given by the floor's handler", true,
+         [](GameObject* f, GameObject*, GameObject*) { f->AddComponent<GivesHears>(); }, false},
+        // No component changes: only the collider's new body says someone listens.
+        {"on a body the ball's collider is moved under", false,
+         [](GameObject*, GameObject* b, GameObject* h) { b->transform()->SetParent(h->transform()); }, true},
+    };
+    for (bool threeD : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (threeD ? " (3D)" : " (2D)"));
+            GameObject* floor = GameObject::Create("floor");
+            floor->transform()->localPosition = {0, -0.5f, 0};
+            GameObject* ball = GameObject::Create("ball");
+            ball->transform()->localPosition = {0, 0.5f, 0};
+            // A listening body without colliders of its own.
+            GameObject* holder = GameObject::Create("holder");
+            holder->transform()->localPosition = {0, 0.5f, 0};
+            holder->AddComponent<Hears>();
+            if (threeD) {
+                floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+                ball->AddComponent<SphereCollider>()->radius = 0.5f;
+                if (k.ballBody) ball->AddComponent<Rigidbody>();
+                holder->AddComponent<Rigidbody>()->useGravity = false;
+            } else {
+                floor->AddComponent<BoxCollider2D>()->SetSize({10, 1});
+                ball->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+                if (k.ballBody) ball->AddComponent<Rigidbody2D>();
+                holder->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+            }
+            StepFrames(6);  // nobody hears the touch
+            k.change(floor, ball, holder);
+            StepFrames(6);
+            auto* h = (k.holderHears ? holder : ball)->GetComponent<Hears>();
+            ASSERT_NE(h, nullptr);
+            EXPECT_GT(h->stays, 0);
+            for (GameObject* g : scene().RootObjects()) Destroy(g);
+            StepFrames(1);
+        }
     }
 }
 

@@ -1,6 +1,4 @@
 #include "game/toys/BanSon/Scene.h"
-#include "game/shell/InterfaceFeedback.h"
-#include "game/toolkit/UiBuild.h"
 
 #include <cmath>
 #include <string>
@@ -23,9 +21,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIText.h"
-#include "game/shell/CanvasProcessRelax.h"
+#include "game/shell/InterfaceFeedback.h"
 #include "game/shell/RelaxGaugeUi.h"
-#include "game/toolkit/RegisteredSingletonInit.h"
+#include "game/toolkit/UiBuild.h"
 #include "game/toys/BanSon/PaintThrowController.h"
 
 namespace game {
@@ -36,7 +34,9 @@ namespace {
 
 using ui::Box;
 
-Image* AddImage(RectTransform* rt, const std::string& sprite, bool raycast = true) { return ui::AddImage(rt, sprite, raycast); }
+Image* AddImage(RectTransform* rt, const std::string& sprite, bool raycast = true) {
+    return ui::AddImage(rt, sprite, raycast);
+}
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& sprite, const std::string& text,
                   Vector2 anchor, Vector2 pos, Vector2 size) {
@@ -72,8 +72,7 @@ void AddWheelSegments(RectTransform* wheel, float radius) {
         auto* wedge = Box("Segment" + std::to_string(i), wheel, {0.5f, 0.5f},
                           {-std::sin(rad) * radius / 2, std::cos(rad) * radius / 2}, {width, radius});
         wedge->transform()->SetLocalEulerAngles({0, 0, angle + 180});
-        AddImage(wedge, "triangle_white", false)->color =
-            Color::HSVToRGB(static_cast<float>(i) / kSegments, 1, 1);
+        AddImage(wedge, "triangle_white", false)->color = Color::HSVToRGB(static_cast<float>(i) / kSegments, 1, 1);
     }
 }
 
@@ -175,10 +174,7 @@ GameObject* BuildBanSon() {
     panel->gameObject()->SetActive(false);
 
     // Relax gauge, registered when the toy object is made
-    auto* relaxObject = Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60});
-    auto* relax = relaxObject->gameObject()->AddComponent<CanvasProcessRelax>();
-    relaxObject->gameObject()->AddComponent<RegisteredSingletonInit>();
-    BuildRelaxGaugeUi(relax, relaxObject);
+    BuildRelaxGauge(canvas, {0.5f, 1}, {0, kRelaxGaugeTop});
 
     // Button feedback and canvas fitting
     AddInterfaceFeedback(toy);

@@ -21,6 +21,7 @@
 #include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
+#include "game/toolkit/WorldBuild.h"
 #include "game/toys/BeCa/Aquarium.h"
 
 namespace game {
@@ -88,18 +89,6 @@ std::shared_ptr<Mesh> FishMesh() {
     return mesh;
 }
 
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
-                        int order) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = at;
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = ArtCatalogue::Get(art);
-    sprite->drawMode = SpriteDrawMode::Sliced;
-    sprite->size = size;
-    sprite->sortingOrder = order;
-    return sprite;
-}
-
 BoxCollider* Hit(GameObject* go, int layer, Vector3 size) {
     go->layer = layer;
     auto* box = go->AddComponent<BoxCollider>();
@@ -127,14 +116,15 @@ GameObject* BuildBeCa() {
 
     // Room, water, sand and weed
     const float tankY = (kTankTop + kTankBottom) / 2, tankH = kTankTop - kTankBottom;
-    Picture("Wall", root->transform(), "rect_cream", {0, 0, 4}, {6, 10.2f}, -20)->color = {0.9f, 0.86f, 0.78f, 1};
-    Picture("Water", root->transform(), "rect_blue", {0, tankY, 3}, {kTankWidth, tankH}, -10)->color = {0.2f, 0.5f,
-                                                                                                        0.85f, 1};
-    Picture("Sand", root->transform(), "rect_gold", {0, kTankBottom + 0.25f, 2}, {kTankWidth, 0.5f}, -8)->color = {
-        0.85f, 0.75f, 0.5f, 1};
+    world::Picture("Wall", root->transform(), "rect_cream", {0, 0, 4}, {6, 10.2f}, -20)->color = {0.9f, 0.86f, 0.78f,
+                                                                                                  1};
+    world::Picture("Water", root->transform(), "rect_blue", {0, tankY, 3}, {kTankWidth, tankH}, -10)->color = {
+        0.2f, 0.5f, 0.85f, 1};
+    world::Picture("Sand", root->transform(), "rect_gold", {0, kTankBottom + 0.25f, 2}, {kTankWidth, 0.5f}, -8)
+        ->color = {0.85f, 0.75f, 0.5f, 1};
     for (int i = 0; i < 3; ++i)
-        Picture("Weed", root->transform(), "triangle_green", {-1.8f + 1.7f * i, kTankBottom + 0.9f, 2.5f},
-                {0.5f, 1.2f + 0.3f * i}, -9);
+        world::Picture("Weed", root->transform(), "triangle_green", {-1.8f + 1.7f * i, kTankBottom + 0.9f, 2.5f},
+                       {0.5f, 1.2f + 0.3f * i}, -9);
     auto* surface = GameObject::Create("Surface", root->transform());
     surface->transform()->localPosition = {0, kTankTop - 0.1f, 1};
     auto* waves = surface->AddComponent<SkinnedMeshRenderer>();
@@ -161,7 +151,7 @@ GameObject* BuildBeCa() {
         auto* skin = fish->AddComponent<SkinnedMeshRenderer>();
         skin->sharedMesh = fishMesh;
         skin->SetSharedMaterial(tank->materiali[0]);
-        Picture("Eye", fish->transform(), "circle_black", {-0.36f, 0.07f, -0.05f}, {0.09f, 0.09f}, 3);
+        world::Picture("Eye", fish->transform(), "circle_black", {-0.36f, 0.07f, -0.05f}, {0.09f, 0.09f}, 3);
         tank->pesci.emplace_back(fish);
         tank->pesciSkin.emplace_back(skin);
         tank->velocitaPesci.push_back(legs[i]);
@@ -171,8 +161,8 @@ GameObject* BuildBeCa() {
     auto* glass = GameObject::Create("Glass", root->transform());
     glass->transform()->localPosition = {0, tankY, -1};
     Hit(glass, kGlassLayer, {kTankWidth, tankH, 0.2f});
-    Picture("Shine", glass->transform(), "rect_white", {-1.9f, 0.6f, 0}, {0.25f, tankH - 1.4f}, 5)->color = {1, 1, 1,
-                                                                                                             0.25f};
+    world::Picture("Shine", glass->transform(), "rect_white", {-1.9f, 0.6f, 0}, {0.25f, tankH - 1.4f}, 5)->color = {
+        1, 1, 1, 0.25f};
 
     // Food: the sprinkle follows the finger, the box on its own layer shakes above it
     auto* sprinkle = GameObject::Create("Sprinkle", root->transform());
@@ -192,7 +182,7 @@ GameObject* BuildBeCa() {
     auto* box = GameObject::Create("FoodBox", sprinkle->transform());
     box->transform()->localPosition = {0, 0.87f, -1};
     Hit(box, kFoodLayer, {1.1f, 0.7f, 0.4f});
-    Picture("Box", box->transform(), "rounded_red", {0, 0, 0}, {1.1f, 0.7f}, 6);
+    world::Picture("Box", box->transform(), "rounded_red", {0, 0, 0}, {1.1f, 0.7f}, 6);
     tank->ciboScatola = box->transform();
 
     // Canvas: the relax gauge and a hint

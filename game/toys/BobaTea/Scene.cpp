@@ -23,6 +23,7 @@
 #include "game/toolkit/ItemRowUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
+#include "game/toolkit/WorldBuild.h"
 #include "game/toys/BobaTea/BobaTeaController.h"
 #include "game/toys/BobaTea/ScrollSelectItem.h"
 #include "game/toys/BobaTea/ToppingBobatea.h"
@@ -64,18 +65,6 @@ const std::vector<ToppingLook> kToppings = {
     {"heart_red_100", {"heart_red"}, 0.2f},
     {"star_pink_100", {"star_pink"}, 0.24f},
     {"diamond_white_100", {"diamond_white"}, 0.2f}};
-
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
-                        int order) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = at;
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = ArtCatalogue::Get(art);
-    sprite->drawMode = SpriteDrawMode::Sliced;
-    sprite->size = size;
-    sprite->sortingOrder = order;
-    return sprite;
-}
 
 // A plain sprite of one colour (the tea's looks).
 std::shared_ptr<Sprite> Tint(const std::string& name, SpriteShape shape, const Color& c) {
@@ -134,15 +123,16 @@ GameObject* BuildBobaTea() {
     tea->clipComplete = AudioClip::Create("BobaTea_Done", 0.8f, 988);
 
     // Backdrop
-    Picture("Backdrop", root->transform(), "rect_cream", {0, 0, 1}, {5.7f, 10.1f}, -10);
-    Picture("Table", root->transform(), "rect_brown", {0, -3.2f, 0.8f}, {5.7f, 3.6f}, -9);
+    world::Picture("Backdrop", root->transform(), "rect_cream", {0, 0, 1}, {5.7f, 10.1f}, -10);
+    world::Picture("Table", root->transform(), "rect_brown", {0, -3.2f, 0.8f}, {5.7f, 3.6f}, -9);
 
     // Cup: the glass, and its walls and lid, moved to their markers when the toy starts
     const float midY = (kCupBottom + kCupTop) / 2, height = kCupTop - kCupBottom;
-    Picture("Glass", root->transform(), "rounded_white", {0, midY, 0.5f},
-            {2 * (kCupHalfWidth + kWall), height + 2 * kWall}, -5)
+    world::Picture("Glass", root->transform(), "rounded_white", {0, midY, 0.5f},
+                   {2 * (kCupHalfWidth + kWall), height + 2 * kWall}, -5)
         ->color = {0.85f, 0.93f, 1, 1};
-    Picture("Rim", root->transform(), "rect_white", {0, kCupTop + kWall / 2, 0}, {2 * kCupHalfWidth + 0.8f, 0.12f}, 6);
+    world::Picture("Rim", root->transform(), "rect_white", {0, kCupTop + kWall / 2, 0},
+                   {2 * kCupHalfWidth + 0.8f, 0.12f}, 6);
     struct WallAt {
         const char* name;
         Vector2 at, size;
@@ -188,9 +178,9 @@ GameObject* BuildBobaTea() {
     tea->waterRotate = pivot;
     auto* body = GameObject::Create("Water", pivot->transform());
     body->transform()->localPosition = {0, -1 - kPivotY, 0};
-    auto* inWater = Picture("InWater", body->transform(), "rect_white", {0, -3, 0.2f}, {5, 6}, -3);
-    auto* surface =
-        Picture("Surface", body->transform(), "circle_white", {0, 0, 0.1f}, {2 * kCupHalfWidth + 0.6f, 0.4f}, -2);
+    auto* inWater = world::Picture("InWater", body->transform(), "rect_white", {0, -3, 0.2f}, {5, 6}, -3);
+    auto* surface = world::Picture("Surface", body->transform(), "circle_white", {0, 0, 0.1f},
+                                   {2 * kCupHalfWidth + 0.6f, 0.4f}, -2);
     for (auto* s : {inWater, surface}) s->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     tea->inWater = inWater;
     tea->waterSurface = surface;
@@ -208,7 +198,7 @@ GameObject* BuildBobaTea() {
     auto* tip = straw->AddComponent<CircleCollider2D>();
     tip->SetRadius(0.15f);
     tip->SetIsTrigger(true);
-    Picture("StrawBody", straw->transform(), "rect_pink", {0, 2.9f, 0}, {0.3f, 6}, 4);
+    world::Picture("StrawBody", straw->transform(), "rect_pink", {0, 2.9f, 0}, {0.3f, 6}, 4);
     auto* follow = straw->AddComponent<FingerFollow2D>();
     follow->bounded = true;
     follow->boundsMin = {-kCupHalfWidth + 0.25f, kCupBottom + 0.05f};
@@ -231,7 +221,7 @@ GameObject* BuildBobaTea() {
         tp->isRandom = look.looks.size() > 1;
         for (const std::string& art : look.looks)
             tp->tps.emplace_back(
-                Picture(art, topping->transform(), art, {0, 0, 0}, {2 * look.radius, 2 * look.radius}, 1)
+                world::Picture(art, topping->transform(), art, {0, 0, 0}, {2 * look.radius, 2 * look.radius}, 1)
                     ->gameObject());
         topping->SetActive(false);
         tea->toppingPfs.emplace_back(topping);

@@ -87,18 +87,6 @@ GameObject* Part(PrimitiveType type, const std::string& name, Transform* parent,
     return go;
 }
 
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
-                        int order) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = at;
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = ArtCatalogue::Get(art);
-    sprite->drawMode = SpriteDrawMode::Sliced;
-    sprite->size = size;
-    sprite->sortingOrder = order;
-    return sprite;
-}
-
 }  // namespace
 
 GameObject* BuildBombong() {
@@ -116,8 +104,9 @@ GameObject* BuildBombong() {
     world::Sun(root->transform(), {40, -30, 0});
 
     // Backdrop
-    Picture("Backdrop", root->transform(), "rect_cream", {0, 0, 6}, {6, 10.2f}, -10)->color = {0.95f, 0.92f, 0.85f, 1};
-    Picture("Floor", root->transform(), "rect_brown", {0, -4.3f, 5}, {6, 1.6f}, -9);
+    world::Picture("Backdrop", root->transform(), "rect_cream", {0, 0, 6}, {6, 10.2f}, -10)->color = {0.95f, 0.92f,
+                                                                                                      0.85f, 1};
+    world::Picture("Floor", root->transform(), "rect_brown", {0, -4.3f, 5}, {6, 1.6f}, -9);
 
     // Pump: the barrel shows the pressure, the handle goes down while held
     auto* pump = GameObject::Create("Pump", root->transform());
@@ -134,11 +123,11 @@ GameObject* BuildBombong() {
     balloons->TayCam = handle;
 
     // Gauge: the needle points right at rest and left while pressed
-    auto* dial = Picture("Gauge", pump->transform(), "circle_white", {-0.28f, 0.05f, -0.15f}, {0.2f, 0.2f}, 2);
+    auto* dial = world::Picture("Gauge", pump->transform(), "circle_white", {-0.28f, 0.05f, -0.15f}, {0.2f, 0.2f}, 2);
     auto* needle = GameObject::Create("Needle", dial->transform());
     needle->transform()->localPosition = {0, 0, -0.01f};
     needle->transform()->SetLocalEulerAngles({0, 180, 90});
-    Picture("Tip", needle->transform(), "rect_red", {0, 0.04f, 0}, {0.015f, 0.08f}, 3);
+    world::Picture("Tip", needle->transform(), "rect_red", {0, 0.04f, 0}, {0.015f, 0.08f}, 3);
     balloons->kim = needle;
 
     // Hose from the pump to the balloon
@@ -184,8 +173,8 @@ GameObject* BuildBombong() {
     // Pendulum: an ornament hanging at the top right
     auto* hanger = GameObject::Create("Pendulum", root->transform());
     hanger->transform()->localPosition = {1.9f, 2.3f, 0};
-    Picture("Rod", hanger->transform(), "rect_gray", {0, -0.6f, 0}, {0.05f, 1.2f}, 1);
-    Picture("Bob", hanger->transform(), "circle_gold", {0, -1.25f, 0}, {0.45f, 0.45f}, 2);
+    world::Picture("Rod", hanger->transform(), "rect_gray", {0, -0.6f, 0}, {0.05f, 1.2f}, 1);
+    world::Picture("Bob", hanger->transform(), "circle_gold", {0, -1.25f, 0}, {0.45f, 0.45f}, 2);
     auto* pendulum = hanger->AddComponent<PendulumBOMBONGTIENTRI>();
     pendulum->velocita = 2.2f;
     pendulum->angolo = 25;

@@ -9,13 +9,13 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics2d/BoxCollider2D.h"
-#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
+#include "game/toolkit/LayerCollisions.h"
 #include "game/toolkit/MultiDragRigidbody2D.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
@@ -106,10 +106,9 @@ GameObject* BuildFlower(int which, Transform* parent, const std::shared_ptr<Audi
 
 GameObject* BuildCanhHoa() {
     BuildScope build;
-    Physics2D::IgnoreLayerCollision(kPetalLayer, kPetalLayer);
-
     // Toy object: the flowers' controller, the petal dragger, the relax gauge, registered when it is made
     auto* root = GameObject::Create("CanhHoa");
+    root->AddComponent<LayerCollisions>()->Ignore2D(kPetalLayer, kPetalLayer);
     root->AddComponent<RegisteredSingletonInit>();
     auto* relax = root->AddComponent<CanvasProcessRelax>();
     auto* drag = root->AddComponent<MultiDragRigidbody2D>();

@@ -8,7 +8,6 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics3d/BoxCollider.h"
-#include "engine/physics3d/Physics.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/UIText.h"
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
+#include "game/toolkit/LayerCollisions.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toys/CatSoap/CutSoapController.h"
@@ -110,7 +110,7 @@ GameObject* BuildCatSoap() {
 
     // Soap: the template of the bar, one mesh per layer; a cube becomes an object with its
     // kinematic trigger body once the blade reaches it
-    Physics::IgnoreLayerCollision(kBarLayer, kBarLayer);
+    root->AddComponent<LayerCollisions>()->Ignore3D(kBarLayer, kBarLayer);
     auto* soap = GameObject::Create("Soap", root->transform());
     auto* grid = soap->AddComponent<SoapBar>();
     grid->across = kAcross;

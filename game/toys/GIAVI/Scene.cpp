@@ -20,6 +20,7 @@
 #include "game/toolkit/ItemRowUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
+#include "game/toolkit/WorldBuild.h"
 #include "game/toys/GIAVI/SaltShaker.h"
 
 namespace game {
@@ -39,18 +40,6 @@ struct Style {
 const std::vector<Style> kStyles = {{"rounded_silver_130x220", "circle_white"},
                                     {"rounded_pink_130x220", "circle_pink"},
                                     {"rounded_black_130x220", "circle_gray"}};
-
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
-                        int order) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = at;
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = ArtCatalogue::Get(art);
-    sprite->drawMode = SpriteDrawMode::Sliced;
-    sprite->size = size;
-    sprite->sortingOrder = order;
-    return sprite;
-}
 
 void Solid(const std::string& name, Transform* parent, Vector2 centre, Vector2 size) {
     auto* go = GameObject::Create(name, parent);
@@ -74,10 +63,10 @@ GameObject* BuildGIAVI() {
     picker->beginOnStart = false;  // the shaker begins it once its handler is set
 
     // Backdrop
-    Picture("Backdrop", root->transform(), "rect_sky", {0, 0, 1}, {2 * kHalfWidth, 10}, -10);
+    world::Picture("Backdrop", root->transform(), "rect_sky", {0, 0, 1}, {2 * kHalfWidth, 10}, -10);
 
     // Plate and side walls: the grains land and stay on screen for their two seconds
-    Picture("Plate", root->transform(), "rounded_cream", {0, kPlateY, 0.2f}, {4.4f, 0.3f}, -2);
+    world::Picture("Plate", root->transform(), "rounded_cream", {0, kPlateY, 0.2f}, {4.4f, 0.3f}, -2);
     auto* walls = GameObject::Create("Walls", root->transform());
     Solid("Plate", walls->transform(), {0, kPlateY}, {4.4f, 0.3f});
     Solid("Left", walls->transform(), {-kHalfWidth - 0.5f, 0}, {1, 12});
@@ -89,12 +78,12 @@ GameObject* BuildGIAVI() {
     auto* shaker = shakerObject->AddComponent<SaltShaker>();
     shaker->picker = picker;
     shaker->sound = AudioClip::Create("GIAVI_Shake", 0.15f, 2400);
-    auto* body = Picture("Picture", shakerObject->transform(), kStyles[0].shaker, {0, 1.2f, 0}, {1.3f, 2.2f}, 2);
+    auto* body = world::Picture("Picture", shakerObject->transform(), kStyles[0].shaker, {0, 1.2f, 0}, {1.3f, 2.2f}, 2);
     shaker->salt = body->gameObject();
-    Picture("Cap", shakerObject->transform(), "rounded_gray", {0, 0.05f, 0}, {1.1f, 0.35f}, 3);
+    world::Picture("Cap", shakerObject->transform(), "rounded_gray", {0, 0.05f, 0}, {1.1f, 0.35f}, 3);
     for (int h = -1; h <= 1; ++h)
-        Picture("Hole", shakerObject->transform(), "circle_black", {0.25f * static_cast<float>(h), 0.05f, -0.01f},
-                {0.1f, 0.1f}, 4);
+        world::Picture("Hole", shakerObject->transform(), "circle_black",
+                       {0.25f * static_cast<float>(h), 0.05f, -0.01f}, {0.1f, 0.1f}, 4);
     for (const Style& style : kStyles) shaker->sprites.push_back(ArtCatalogue::Get(style.shaker));
 
     // Grains: one hidden falling template per item

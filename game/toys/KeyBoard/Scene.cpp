@@ -1,6 +1,4 @@
 #include "game/toys/KeyBoard/Scene.h"
-#include "game/shell/InterfaceFeedback.h"
-#include "game/toolkit/UiBuild.h"
 
 #include <memory>
 #include <string>
@@ -11,8 +9,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/render/AnimationCurve.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ArtCatalogue.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
@@ -21,13 +19,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIText.h"
-#include "game/shell/CanvasProcessRelax.h"
-#include "game/shell/RelaxGaugeUi.h"
 #include "game/shell/HovantaController.h"
+#include "game/shell/InterfaceFeedback.h"
 #include "game/shell/ItemPicker.h"
 #include "game/shell/ModelOfferControl.h"
+#include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/TouchableV2.h"
+#include "game/toolkit/UiBuild.h"
 #include "game/toys/KeyBoard/KeyBoard.h"
 #include "game/toys/KeyBoard/KeyBoardButton.h"
 #include "game/toys/KeyBoard/KeyBoardButtonNew.h"
@@ -204,7 +203,9 @@ void SlideKey(GameObject* style, const KeySlot& slot, const StyleRow& row, const
 
 using ui::Box;
 
-Image* AddImage(RectTransform* rt, const std::string& art, bool raycast = true) { return ui::AddImage(rt, art, raycast); }
+Image* AddImage(RectTransform* rt, const std::string& art, bool raycast = true) {
+    return ui::AddImage(rt, art, raycast);
+}
 
 UIText* AddLabel(RectTransform* rt, const std::string& text, int fontSize) {
     auto* label = rt->gameObject()->AddComponent<UIText>();
@@ -292,8 +293,7 @@ GameObject* BuildKeyBoard() {
     board->ScrollItem = panel;
     for (int i = 0; i < static_cast<int>(std::size(kStyles)); ++i) {
         const float x = -320.f + 320.f * static_cast<float>(i);
-        auto* item =
-            AddButton("Item" + std::to_string(i), panel, "rounded_navy", "", {0.5f, 0.5f}, {x, 0}, {180, 180});
+        auto* item = AddButton("Item" + std::to_string(i), panel, "rounded_navy", "", {0.5f, 0.5f}, {x, 0}, {180, 180});
         item->onClick.AddSceneListener([boardRef, i] {
             if (boardRef) boardRef->OnClickChooseItem(i);
         });
@@ -306,10 +306,7 @@ GameObject* BuildKeyBoard() {
     }
 
     // Relax gauge
-    auto* relaxRect = Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60});
-    relaxRect->gameObject()->AddComponent<RegisteredSingletonInit>();
-    auto* relax = relaxRect->gameObject()->AddComponent<CanvasProcessRelax>();
-    BuildRelaxGaugeUi(relax, relaxRect);
+    BuildRelaxGauge(canvas, {0.5f, 1}, {0, kRelaxGaugeTop});
 
     // Item offer
     auto* offerRoot = RectTransform::Create("ModelOfferControl", canvas);

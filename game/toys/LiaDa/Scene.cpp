@@ -15,9 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/ui/UIText.h"
-#include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
-#include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toolkit/WorldBuild.h"
 #include "game/toys/LiaDa/RockThrowController.h"
@@ -145,10 +143,7 @@ GameObject* BuildLiaDa() {
     score->raycastTarget = false;
     thrower->txtScore = score;
 
-    auto* relaxBox = ui::Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -140}, {700, 60});
-    auto* relax = relaxBox->gameObject()->AddComponent<CanvasProcessRelax>();
-    relaxBox->gameObject()->AddComponent<RegisteredSingletonInit>();
-    BuildRelaxGaugeUi(relax, relaxBox);
+    auto* relax = BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
 
     return toy;
 }

@@ -9,8 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/shell/ModelOfferControl.h"
 #include "game/toolkit/ShellCalls.h"
-#include "game/toolkit/SlidingPanel.h"
 #include "game/toolkit/Singleton.h"
+#include "game/toolkit/SlidingPanel.h"
 #include "game/toolkit/SoundManager.h"
 #include "game/toys/MayEp/ItemCompressor.h"
 #include "game/toys/MayEp/PauseCompressor.h"
@@ -37,21 +37,13 @@ void CompressorController::Start() {
 }
 
 void CompressorController::OnOffScroll(bool isInit) {
-    Transform* moving = Scroll ? Scroll->transform()->GetChild(0) : nullptr;
-    SlidingPanel panel;
-    panel.panel = moving ? moving->gameObject()->GetComponent<RectTransform>() : nullptr;
-    panel.shown = {valueScrollX, valueScrollY};
-    panel.hidden = {valueScrollXHide, valueScrollYHide};
-    panel.duration = kScrollSeconds;
-    panel.isOn = isOn;
-    if (isInit)
-        panel.Place(true);
-    else
-        panel.Toggle();
-    isOn = panel.isOn;
+    isOn = SlidingPanel::Strip(Scroll.get(), {valueScrollX, valueScrollY}, {valueScrollXHide, valueScrollYHide},
+                               kScrollSeconds, isOn, isInit);
 }
 
-bool CompressorController::Compressing() const { return pauseCompressor && pauseCompressor->isCompress; }
+bool CompressorController::Compressing() const {
+    return pauseCompressor && pauseCompressor->isCompress;
+}
 
 void CompressorController::InitItem(int id) {
     if (Compressing()) return;

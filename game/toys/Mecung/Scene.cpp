@@ -10,7 +10,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
-#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,6 +17,7 @@
 #include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
 #include "game/toolkit/InputAcceleration.h"
+#include "game/toolkit/LayerCollisions.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toys/Mecung/MazeCollider.h"
@@ -168,7 +168,8 @@ GameObject* BuildMecung() {
     auto* goalShape = goal->AddComponent<CircleCollider2D>();
     goalShape->SetRadius(0.25f);
     goalShape->SetIsTrigger(true);
-    for (int layer = 0; layer < 32; ++layer) Physics2D::IgnoreLayerCollision(kGoalLayer, layer, layer != kBallLayer);
+    auto* switches = root->AddComponent<LayerCollisions>();
+    for (int layer = 0; layer < 32; ++layer) switches->Ignore2D(kGoalLayer, layer, layer != kBallLayer);
     auto* trigger = goal->AddComponent<MazeCollider>();
     trigger->labirinto = map;
     trigger->suonoVittoria = AudioClip::Create("Mecung_Victory", 0.6f, 880);

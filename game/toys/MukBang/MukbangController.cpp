@@ -48,18 +48,8 @@ void MukbangController::Start() {
 }
 
 void MukbangController::OnOffScroll(bool isInit) {
-    Transform* moving = Scroll ? Scroll->transform()->GetChild(0) : nullptr;
-    SlidingPanel panel;
-    panel.panel = moving ? moving->gameObject()->GetComponent<RectTransform>() : nullptr;
-    panel.shown = {valueScrollX, valueScrollY};
-    panel.hidden = {valueScrollXHide, valueScrollYHide};
-    panel.duration = timeScroll;
-    panel.isOn = isOn;
-    if (isInit)
-        panel.Place(true);
-    else
-        panel.Toggle();
-    isOn = panel.isOn;
+    isOn = SlidingPanel::Strip(Scroll.get(), {valueScrollX, valueScrollY}, {valueScrollXHide, valueScrollYHide},
+                               timeScroll, isOn, isInit);
 }
 
 void MukbangController::InitItem(int id) {

@@ -12,9 +12,7 @@
 #include "engine/physics3d/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
-#include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
-#include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toolkit/WorldBuild.h"
 #include "game/toys/NEMCOC/BallShoot.h"
@@ -142,10 +140,7 @@ GameObject* BuildNEMCOC() {
     ui::AddImage(mark, "circle_blue", false);
     shoot->ImgBtnRotate = icon->gameObject();
 
-    auto* relaxBox = ui::Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -140}, {700, 60});
-    auto* relax = relaxBox->gameObject()->AddComponent<CanvasProcessRelax>();
-    relaxBox->gameObject()->AddComponent<RegisteredSingletonInit>();
-    BuildRelaxGaugeUi(relax, relaxBox);
+    auto* relax = BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
 
     return toy;
 }

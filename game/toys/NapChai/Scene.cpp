@@ -8,9 +8,7 @@
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/ui/UIText.h"
-#include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
-#include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toolkit/WorldBuild.h"
 #include "game/toys/NapChai/Bottle.h"
@@ -89,10 +87,7 @@ GameObject* BuildNapChai() {
     point->raycastTarget = false;
     bottle->showPoint = point;
 
-    auto* relaxBox = ui::Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -140}, {700, 60});
-    auto* relax = relaxBox->gameObject()->AddComponent<CanvasProcessRelax>();
-    relaxBox->gameObject()->AddComponent<RegisteredSingletonInit>();
-    BuildRelaxGaugeUi(relax, relaxBox);
+    auto* relax = BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
 
     return toy;
 }

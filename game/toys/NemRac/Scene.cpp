@@ -15,9 +15,7 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIText.h"
-#include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
-#include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toolkit/WorldBuild.h"
 #include "game/toys/NemRac/CanTossController.h"
@@ -191,10 +189,7 @@ GameObject* BuildNemRac() {
     toss->txtBestScore = Label("TxtBestScore", canvas, {1, 1}, {-150, -380}, {260, 110}, "0", 90, ink);
 
     // Relax gauge: every toy carries one, though this one gives no ticks
-    auto* relaxBox = ui::Box("CanvasProcessRelax", canvas, {0.5f, 0}, {0, 40}, {700, 50});
-    auto* relax = relaxBox->gameObject()->AddComponent<CanvasProcessRelax>();
-    relaxBox->gameObject()->AddComponent<RegisteredSingletonInit>();
-    BuildRelaxGaugeUi(relax, relaxBox, 80);
+    BuildRelaxGauge(canvas, {0.5f, 0}, {0, 40}, {700, 50}, 80);
 
     return toy;
 }

@@ -19,6 +19,7 @@
 #include "game/toolkit/ItemRowUi.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
+#include "game/toolkit/WorldBuild.h"
 #include "game/toys/NuocChanh/NUOCCHANH.h"
 
 namespace game {
@@ -51,18 +52,6 @@ const std::vector<ToppingLook> kToppings = {{"square_white", {0.55f, 0.55f}, fal
                                             {"circle_red", {0.35f, 0.35f}, true, 0.3f},
                                             {"rect_pink", {0.15f, 1.2f}, false, 0.7f}};
 
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
-                        int order) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = at;
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = ArtCatalogue::Get(art);
-    sprite->drawMode = SpriteDrawMode::Sliced;
-    sprite->size = size;
-    sprite->sortingOrder = order;
-    return sprite;
-}
-
 void Solid(Transform* parent, Vector2 centre, Vector2 size) {
     auto* go = GameObject::Create("Wall", parent);
     go->transform()->localPosition = {centre.x, centre.y, 0};
@@ -77,9 +66,11 @@ GameObject* BuildCup(int i, Transform* parent) {
     cupObject->transform()->localPosition = {0, kCupY, 0};
     const float w = look.width, h = look.height;
 
-    auto* glass = Picture("Glass", cupObject->transform(), "rect_white", {0, 0, 0.3f}, {w + 2 * kWall, h + kWall}, -3);
+    auto* glass =
+        world::Picture("Glass", cupObject->transform(), "rect_white", {0, 0, 0.3f}, {w + 2 * kWall, h + kWall}, -3);
     glass->color = look.glass;
-    Picture("Drink", glass->transform(), "rect_white", {0, -0.15f, -0.05f}, {w, h - 0.5f}, -2)->color = look.drink;
+    world::Picture("Drink", glass->transform(), "rect_white", {0, -0.15f, -0.05f}, {w, h - 0.5f}, -2)->color =
+        look.drink;
     Solid(glass->transform(), {-(w + kWall) / 2, 0}, {kWall, h + 2 * kWall});
     Solid(glass->transform(), {(w + kWall) / 2, 0}, {kWall, h + 2 * kWall});
     Solid(glass->transform(), {0, -(h + kWall) / 2}, {w + 2 * kWall, kWall});
@@ -91,8 +82,8 @@ GameObject* BuildCup(int i, Transform* parent) {
     tilt->potenzaInclinazione = 20;
     tilt->potenzaShake = 8;
 
-    auto* straw =
-        Picture("Straw", cupObject->transform(), "rect_green", {w * 0.25f, h * 0.35f, -0.1f}, {0.18f, h * 0.9f}, 1);
+    auto* straw = world::Picture("Straw", cupObject->transform(), "rect_green", {w * 0.25f, h * 0.35f, -0.1f},
+                                 {0.18f, h * 0.9f}, 1);
     straw->transform()->localRotation = Euler(0, 0, -12);
     tilt->drinkingStrawTp = straw->gameObject();
 
@@ -103,7 +94,7 @@ GameObject* BuildCup(int i, Transform* parent) {
 GameObject* BuildTopping(int i, Transform* parent) {
     const ToppingLook& look = kToppings[static_cast<size_t>(i)];
     auto* sprite =
-        Picture("Topping" + std::to_string(i), parent, look.art, {look.x, kCupY + 0.6f, -0.2f}, look.size, 2);
+        world::Picture("Topping" + std::to_string(i), parent, look.art, {look.x, kCupY + 0.6f, -0.2f}, look.size, 2);
     GameObject* go = sprite->gameObject();
     auto* body = go->AddComponent<Rigidbody2D>();
     body->SetMass(2);
@@ -137,8 +128,8 @@ GameObject* BuildNuocChanh() {
     toy->picker = picker;
 
     // Backdrop and table
-    Picture("Backdrop", root->transform(), "rect_sky", {0, 0, 1}, {5.625f, 10}, -10);
-    Picture("Table", root->transform(), "rect_brown", {0, -3.3f, 0.8f}, {5.625f, 1.2f}, -9);
+    world::Picture("Backdrop", root->transform(), "rect_sky", {0, 0, 1}, {5.625f, 10}, -10);
+    world::Picture("Table", root->transform(), "rect_brown", {0, -3.3f, 0.8f}, {5.625f, 1.2f}, -9);
 
     // Cups: four templates, one copy on show
     for (int i = 0; i < NUOCCHANH::kCups; ++i) toy->cup.emplace_back(BuildCup(i, root->transform()));
@@ -151,9 +142,9 @@ GameObject* BuildNuocChanh() {
     // Lemons on the table, set in their places at start
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.f : 1.f;
-        toy->boxs.emplace_back(
-            Picture("Lemon" + std::to_string(i), root->transform(), "circle_yellow", {0, 0, 0.5f}, {0.7f, 0.6f}, -8)
-                ->transform());
+        toy->boxs.emplace_back(world::Picture("Lemon" + std::to_string(i), root->transform(), "circle_yellow",
+                                              {0, 0, 0.5f}, {0.7f, 0.6f}, -8)
+                                   ->transform());
         auto* place = GameObject::Create("LemonPlace" + std::to_string(i), root->transform());
         place->transform()->localPosition = {side * 2.2f, -2.95f, 0.5f};
         toy->posBoxs.emplace_back(place->transform());

@@ -6,9 +6,7 @@
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/SphereCollider.h"
 #include "engine/render/TextMesh.h"
-#include "game/shell/CanvasProcessRelax.h"
 #include "game/shell/RelaxGaugeUi.h"
-#include "game/toolkit/RegisteredSingletonInit.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toolkit/WorldBuild.h"
 #include "game/toys/PENALTY/BallShootGoal.h"
@@ -100,10 +98,7 @@ GameObject* BuildPENALTY() {
 
     // Relax gauge, registered when the toy object is made
     Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
-    auto* relaxBox = ui::Box("CanvasProcessRelax", canvas, {0.5f, 1}, {0, -140}, {700, 60});
-    auto* relax = relaxBox->gameObject()->AddComponent<CanvasProcessRelax>();
-    relaxBox->gameObject()->AddComponent<RegisteredSingletonInit>();
-    BuildRelaxGaugeUi(relax, relaxBox);
+    BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});
 
     return toy;
 }

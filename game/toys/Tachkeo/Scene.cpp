@@ -9,7 +9,6 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics3d/BoxCollider.h"
-#include "engine/physics3d/Physics.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/render/ArtCatalogue.h"
 #include "engine/render/LineRenderer.h"
@@ -17,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIText.h"
+#include "game/toolkit/LayerCollisions.h"
 #include "game/toolkit/UiBuild.h"
 #include "game/toys/Tachkeo/CandyCell.h"
 #include "game/toys/Tachkeo/CandyCollider.h"
@@ -126,10 +126,10 @@ CandyCell* Cell(const std::string& name, Transform* parent, const CellLook& look
 
 GameObject* BuildTachkeo() {
     BuildScope build;
-    Physics::IgnoreLayerCollision(kCellLayer, kCellLayer);
 
     // Toy object: the trace controller
     auto* root = GameObject::Create("Tachkeo");
+    root->AddComponent<LayerCollisions>()->Ignore3D(kCellLayer, kCellLayer);
     auto* controller = root->AddComponent<TachKeoController>();
     controller->cam = Camera::main();
     controller->layerMask = 1 << kTraceLayer;

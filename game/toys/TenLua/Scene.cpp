@@ -48,18 +48,6 @@ std::shared_ptr<Texture2D> Stripes(const Color& a, const Color& b, int bands) {
     return texture;
 }
 
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
-                        int order) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = at;
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = ArtCatalogue::Get(art);
-    sprite->drawMode = SpriteDrawMode::Sliced;
-    sprite->size = size;
-    sprite->sortingOrder = order;
-    return sprite;
-}
-
 SplinePath* Path(const std::string& name, Transform* parent, std::vector<Vector3> points) {
     auto* go = GameObject::Create(name, parent);
     go->AddComponent<SplineRk>();
@@ -97,11 +85,12 @@ GameObject* BuildTenLua() {
     launcher->cam = cam;
 
     // Sky and ground
-    Picture("Sky", root->transform(), "rect_navy", {0, kViewCentreY, 20}, {30, 2 * kViewHalfHeight + 2}, -10)->color = {
-        0.25f, 0.3f, 0.6f, 1};
-    Picture("Ground", root->transform(), "rect_green", {0, -41.5f, 10}, {30, 4}, -8);
+    world::Picture("Sky", root->transform(), "rect_navy", {0, kViewCentreY, 20}, {30, 2 * kViewHalfHeight + 2}, -10)
+        ->color = {0.25f, 0.3f, 0.6f, 1};
+    world::Picture("Ground", root->transform(), "rect_green", {0, -41.5f, 10}, {30, 4}, -8);
     for (int i = 0; i < 12; ++i)
-        Picture("Star", root->transform(), "star_white", {-11 + 2.1f * i, -2.f - 3.3f * (i % 4), 19}, {0.6f, 0.6f}, -9);
+        world::Picture("Star", root->transform(), "star_white", {-11 + 2.1f * i, -2.f - 3.3f * (i % 4), 19},
+                       {0.6f, 0.6f}, -9);
 
     // Flight paths: rising from y -40 under a parent at the origin
     auto* paths = GameObject::Create("Paths", root->transform());
@@ -120,7 +109,7 @@ GameObject* BuildTenLua() {
     fins->transform()->localPosition = {0, -1.6f, 0};
     fins->transform()->localScale = {2.6f, 0.9f, 0.3f};
     world::Paint(fins, {0.85f, 0.25f, 0.2f, 1});
-    Picture("Flame", rocket->transform(), "triangle_orange", {0, -2.9f, 0.5f}, {1.2f, 1.8f}, 2)
+    world::Picture("Flame", rocket->transform(), "triangle_orange", {0, -2.9f, 0.5f}, {1.2f, 1.8f}, 2)
         ->transform()
         ->SetLocalEulerAngles({0, 0, 180});
     rocket->AddComponent<DestroyRK>();

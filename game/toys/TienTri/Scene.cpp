@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/toolkit/RegisteredSingletonInit.h"
+#include "game/toolkit/WorldBuild.h"
 #include "game/toys/TienTri/MagicBall.h"
 
 namespace game {
@@ -18,18 +19,6 @@ namespace game {
 using namespace engine;
 
 namespace {
-
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const std::string& art, Vector3 at, Vector2 size,
-                        int order) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->localPosition = at;
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite = ArtCatalogue::Get(art);
-    sprite->drawMode = SpriteDrawMode::Sliced;
-    sprite->size = size;
-    sprite->sortingOrder = order;
-    return sprite;
-}
 
 TextMesh* Text(const std::string& name, Transform* parent, const std::string& text, Vector3 at, int fontSize,
                float characterSize) {
@@ -70,18 +59,18 @@ GameObject* BuildTienTri() {
     // Ball: black, with a dark window where the answer floats
     auto* body = GameObject::Create("Ball", root->transform());
     body->transform()->localPosition = {0, 0.3f, 0};
-    Picture("Shell", body->transform(), "circle_black", {0, 0, 0.2f}, {4.6f, 4.6f}, -3);
-    Picture("Window", body->transform(), "circle_navy", {0, 0, 0.1f}, {2.4f, 2.4f}, -2);
+    world::Picture("Shell", body->transform(), "circle_black", {0, 0, 0.2f}, {4.6f, 4.6f}, -3);
+    world::Picture("Window", body->transform(), "circle_navy", {0, 0, 0.1f}, {2.4f, 2.4f}, -2);
 
     // Answer: on a pivot that each answer tilts
     auto* pivot = GameObject::Create("Pivot", body->transform());
-    Picture("Triangle", pivot->transform(), "triangle_blue", {0, 0, 0.05f}, {1.7f, 1.5f}, -1);
+    world::Picture("Triangle", pivot->transform(), "triangle_blue", {0, 0, 0.05f}, {1.7f, 1.5f}, -1);
     ball->pernoDelPerno = pivot->transform();
     auto* answer = Text("Answer", pivot->transform(), "", {0, -0.15f, 0}, 40, 0.03f);
     ball->scrittaRisposta = answer;
 
     // Cover: opaque over the window until an answer shows
-    auto* cover = Picture("Cover", body->transform(), "circle_black", {0, 0, -0.1f}, {2.45f, 2.45f}, 1);
+    auto* cover = world::Picture("Cover", body->transform(), "circle_black", {0, 0, -0.1f}, {2.45f, 2.45f}, 1);
     cover->color = {0.05f, 0.05f, 0.1f, 1};
     ball->spriteRisposta = cover;
 

@@ -79,18 +79,8 @@ void DollToyController::ShowDoll(int id) {
 }
 
 void DollToyController::OnOffScroll(bool isInit) {
-    Transform* moving = Scroll ? Scroll->transform()->GetChild(0) : nullptr;
-    SlidingPanel panel;
-    panel.panel = moving ? moving->gameObject()->GetComponent<RectTransform>() : nullptr;
-    panel.shown = {valueScrollX, valueScrollY};
-    panel.hidden = {valueScrollXHide, valueScrollYHide};
-    panel.duration = kScrollSeconds;
-    panel.isOn = isOn;
-    if (isInit)
-        panel.Place(true);
-    else
-        panel.Toggle();
-    isOn = panel.isOn;
+    isOn = SlidingPanel::Strip(Scroll.get(), {valueScrollX, valueScrollY}, {valueScrollXHide, valueScrollYHide},
+                               kScrollSeconds, isOn, isInit);
 }
 
 void DollToyController::PlayClipDrag() {

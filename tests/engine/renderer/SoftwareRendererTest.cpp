@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -109,6 +110,48 @@ TEST_F(SoftwareRendererTest, EmptySceneClearsToTheCameraColourAndBlackWithoutOne
     const FrameBuffer& g = Frame();
     EXPECT_EQ(g.Pixel(5, 5), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(renderer.stats().cameras, 0);
+}
+
+// A camera under a later one: its picture shows wherever the later camera leaves it, and its
+// own effect callback runs however much of it is covered.
+TEST_F(SoftwareRendererTest, ACameraUnderALaterCameraShowsWhereverThatOneLeavesItsPicture) {
+    AddSprite("rect_red_400", {0, 0, 0});
+    auto* go = GameObject::Create("Cover");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* cover = go->AddComponent<Camera>();
+    cover->orthographic = true;
+    cover->depth = 1;
+    cover->backgroundColor = Color(0, 0, 0);
+    cover->cullingMask = 1 << 3;  // sees nothing in the scene
+    const Color32 red{230, 51, 51, 255}, black{0, 0, 0, 255};
+    struct Case {
+        const char* name;
+        Rect rect;
+        bool depthOnly;
+        int x, y;  // screen pixel looked at
+        Color32 expect;
+    };
+    const Case cases[] = {
+        {"whole viewport cleared", {0, 0, 1, 1}, false, kW / 2 + 24, kH / 2 + 24, black},
+        {"whole viewport, depth only", {0, 0, 1, 1}, true, kW / 2 + 24, kH / 2 + 24, red},
+        {"left half cleared", {0, 0, 0.5f, 1}, false, kW / 2 + 24, kH / 2 + 24, red},
+        {"all but the top rows cleared", {0, 0, 1, 0.98f}, false, kW / 2, kH - 1, kBg},
+    };
+    for (const Case& c : cases) {
+        cover->rect = c.rect;
+        cover->clearDepthOnly = c.depthOnly;
+        for (bool callback : {false, true}) {
+            int runs = 0;
+            cam->imageEffect = nullptr;
+            if (callback) cam->imageEffect = [&runs](unsigned char*, int, int) { ++runs; };
+            SoftwareRenderer fresh{kW, kH};  // nothing left from an earlier frame
+            StepFrames(1);
+            const FrameBuffer& f = fresh.Render();
+            EXPECT_TRUE(Near(f.ScreenPixel(c.x, c.y), c.expect, 10))
+                << c.name << (callback ? ", with a callback: " : ": ") << Show(f.ScreenPixel(c.x, c.y));
+            EXPECT_EQ(runs, callback ? 1 : 0) << c.name;
+        }
+    }
 }
 
 TEST_F(SoftwareRendererTest, CamerasDrawInDepthOrderIntoTheirViewports) {
@@ -273,6 +316,70 @@ TEST_F(SoftwareRendererTest, MeshesHideWhatIsBehindThemWhateverTheDrawOrder) {
     Color32 side = f.ScreenPixel(static_cast<int>(s.x / 4), static_cast<int>(s.y / 4));
     EXPECT_TRUE(Near(side, {255, 255, 0, 255})) << Show(side);
     EXPECT_EQ(renderer.stats().meshes, 4);
+}
+
+// Once the renderer knows a closed mesh it skips the faces turned away from the camera; after any
+// change its frame is still byte for byte the one a renderer seeing the scene for the first time draws.
+TEST_F(SoftwareRendererTest, SkippedBackFacesFollowChangesToTheMeshAndTheView) {
+    cam->orthographic = false;
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({30, 40, 0});
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    GameObject* go = CreatePrimitive(PrimitiveType::Sphere, "Ball");
+    go->GetComponent<MeshRenderer>()->SetMaterial(Material::Create("Standard", Color(0.9f, 0.6f, 0.3f)));
+    std::shared_ptr<Mesh> mesh = go->GetComponent<MeshFilter>()->mesh();  // its own, changed in place
+    const Mesh original = *mesh;
+    const int faces = static_cast<int>(original.GetTriangles(0).size() / 3);
+    auto reset = [&] {
+        *mesh = original;
+        go->transform()->SetPosition({0, 0, 0});
+        go->transform()->SetEulerAngles({25, 35, 0});
+        go->transform()->localScale = {3, 3, 3};
+        cam->transform()->SetPosition({0, 0, -10});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"camera moved inside", [&] { cam->transform()->SetPosition({0, 0, -0.5f}); }},
+        {"turned", [&] { go->transform()->SetEulerAngles({-70, 160, 20}); }},
+        {"mirrored by its scale", [&] { go->transform()->localScale = {-3, 3, 3}; }},
+        {"vertices mirrored in place",
+         [&] {
+             for (Vector3& p : mesh->vertices) p.x = -p.x;
+         }},
+        {"faces towards the camera removed",
+         [&] {
+             std::vector<int> kept;
+             const auto& tris = mesh->GetTriangles(0);
+             for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                 float z = mesh->vertices[tris[t]].z + mesh->vertices[tris[t + 1]].z + mesh->vertices[tris[t + 2]].z;
+                 if (z > -0.6f) kept.insert(kept.end(), tris.begin() + t, tris.begin() + t + 3);
+             }
+             mesh->SetTriangles(kept);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        StepFrames(1);
+        SoftwareRenderer warm{kW, kH};
+        for (int i = 0; i < 3; ++i) warm.Render();
+        EXPECT_LT(warm.stats().triangles, faces * 3 / 4);  // it does skip faces
+        c.change();
+        StepFrames(1);
+        for (int i = 0; i < 3; ++i) warm.Render();
+        SoftwareRenderer fresh{kW, kH};
+        const FrameBuffer& want = fresh.Render();
+        const FrameBuffer& got = warm.frame();
+        ASSERT_TRUE(want.HasDetail());
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) differ += !(got.Pixel(x, y) == want.Pixel(x, y));
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_F(SoftwareRendererTest, LitMeshesScaleWithLightIntensity) {

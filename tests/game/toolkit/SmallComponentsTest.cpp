@@ -12,7 +12,9 @@
 #include "engine/Time.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/physics3d/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +24,7 @@
 #include "game/toolkit/DestroyBuyTime.h"
 #include "game/toolkit/GameUtils.h"
 #include "game/toolkit/InputEventButton.h"
+#include "game/toolkit/LayerCollisions.h"
 #include "game/toolkit/Pallina.h"
 #include "game/toolkit/ShadowSprite.h"
 #include "game/toolkit/SoundManager.h"
@@ -176,6 +179,39 @@ TEST_F(SmallComponentsTest, InputEventButtonRaisesDownAndUp) {
     GameUtils::Enable(group, true);
     input->Tap(testsupport::Pixels(540, 960));
     EXPECT_EQ(seen, "down updown up");
+}
+
+// Layer switches last as long as their owner; two toys that switch the same pair (the
+// next opened before the last one went) each keep it until the last of them goes.
+TEST_F(SmallComponentsTest, LayerCollisionSwitchesGoBackWithTheirOwner) {
+    struct Case {
+        bool is3D;
+        bool before;  // the pair's setting before either owner
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.is3D ? "3D" : "2D") + (c.before ? ", already off" : ""));
+        auto get = [&] { return c.is3D ? Physics::GetIgnoreLayerCollision(20, 21) : Physics2D::GetIgnoreLayerCollision(21, 20); };
+        if (c.is3D)
+            Physics::IgnoreLayerCollision(20, 21, c.before);
+        else
+            Physics2D::IgnoreLayerCollision(20, 21, c.before);
+        auto* first = GameObject::Create("First")->AddComponent<LayerCollisions>();
+        auto* second = GameObject::Create("Second")->AddComponent<LayerCollisions>();
+        c.is3D ? first->Ignore3D(20, 21) : first->Ignore2D(20, 21);
+        c.is3D ? second->Ignore3D(21, 20) : second->Ignore2D(21, 20);
+        EXPECT_TRUE(get());
+        Destroy(first->gameObject());
+        StepFrames(1);
+        EXPECT_TRUE(get()) << "the second owner still holds the switch";
+        Destroy(second->gameObject());
+        StepFrames(1);
+        EXPECT_EQ(get(), c.before);
+        // Back to the default for the cases after this one.
+        if (c.is3D)
+            Physics::IgnoreLayerCollision(20, 21, false);
+        else
+            Physics2D::IgnoreLayerCollision(20, 21, false);
+    }
 }
 
 }  // namespace
