@@ -96,12 +96,13 @@ inline bool InSweep(float a, float start, float range, float amount, bool clockw
 }
 
 // A row cut by a shape's geometry: the pixels on its edges (evaluated one by one),
-// and within them up to three runs drawn whole (fills) or left alone (a hole).
+// and within them a few runs drawn whole (fills) or left alone (holes, gaps).
 struct RowCuts {
+    static constexpr int kMax = 8;
     int edgeA = 0, edgeB = 0;
     int count = 0;
-    int a[3], b[3];
-    bool filled[3];
+    int a[kMax], b[kMax];
+    bool filled[kMax];
     // Pixel centres i with lo <= i <= hi: edges take a pixel more on each side, fills none.
     void Edge(shapes::Interval iv) {
         if (!iv.empty()) edgeA = Floor(iv.lo), edgeB = Floor(iv.hi) + 2;
@@ -113,7 +114,7 @@ struct RowCuts {
         if (!iv.empty()) Add(Ceil(iv.lo) + 1, Floor(iv.hi), false);
     }
     void Add(int from, int to, bool fill) {
-        if (from >= to || count == 3) return;
+        if (from >= to || count == kMax) return;
         int k = count++;
         for (; k > 0 && a[k - 1] > from; --k) a[k] = a[k - 1], b[k] = b[k - 1], filled[k] = filled[k - 1];
         a[k] = from, b[k] = to, filled[k] = fill;
@@ -423,10 +424,53 @@ struct SpriteShader {
                 plan.Fill(triangle(-in - 0.015));
                 return true;
             }
+            case SpriteShape::Star: {
+                // Where the row crosses the star grown or shrunk by t: its five kites
+                // (centre, valley, tip, valley) are convex; their pieces merged, left to right.
+                auto star = [&](double t, shapes::Interval* out) {
+                    const double s = 1 + t / kStarEdge;
+                    if (s <= 0) return 0;
+                    shapes::Interval pieces[5];
+                    int m = 0;
+                    for (int k = 0; k < 5; ++k) {
+                        const double a = k * 1.25663706, h = 0.62831853;  // tip angle from up, half a sector
+                        const double px[4] = {0, s * 0.45 * std::sin(a - h), s * std::sin(a), s * 0.45 * std::sin(a + h)};
+                        const double py[4] = {0, s * 0.45 * std::cos(a - h), s * std::cos(a), s * 0.45 * std::cos(a + h)};
+                        const double cx = (px[1] + px[2] + px[3]) / 4, cy = (py[1] + py[2] + py[3]) / 4;
+                        shapes::Interval iv = shapes::Everywhere();
+                        for (int e = 0; e < 4 && !iv.empty(); ++e) {
+                            const int f = (e + 1) % 4;
+                            // The side of the edge its centre lies on.
+                            double A = py[f] - py[e], B = px[e] - px[f], C = A * px[e] + B * py[e];
+                            if (A * cx + B * cy > C) A = -A, B = -B, C = -C;
+                            iv = shapes::HalfPlane(l, iv, A, B, C);
+                        }
+                        if (!iv.empty()) pieces[m++] = iv;
+                    }
+                    std::sort(pieces, pieces + m, [](auto& x, auto& y) { return x.lo < y.lo; });
+                    int merged = 0;
+                    for (int k = 0; k < m; ++k) {
+                        if (merged && pieces[k].lo <= out[merged - 1].hi)
+                            out[merged - 1].hi = std::max(out[merged - 1].hi, pieces[k].hi);
+                        else
+                            out[merged++] = pieces[k];
+                    }
+                    return merged;
+                };
+                shapes::Interval edge[5], fills[5];
+                const int ne = star(out + 0.0085, edge), nf = star(-in - 0.015, fills);
+                if (ne == 0) return true;
+                plan.Edge({edge[0].lo, edge[ne - 1].hi});
+                for (int k = 0; k + 1 < ne; ++k) plan.Skip({edge[k].hi, edge[k + 1].lo});
+                for (int k = 0; k < nf; ++k) plan.Fill(fills[k]);
+                return true;
+            }
             default:
                 return false;
         }
     }
+    // How far the centre of the star lies inside each edge's line, in half extents.
+    static constexpr double kStarEdge = 0.38403;
 
     [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
         ShadeOut out;
