@@ -1,6 +1,7 @@
 #include "engine/renderer/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -432,10 +433,20 @@ struct SpriteShader {
                     if (s <= 0) return 0;
                     shapes::Interval pieces[5];
                     int m = 0;
+                    // The kites of the star of radius 1: centre, valley, tip, valley.
+                    static const auto kites = [] {
+                        std::array<std::array<double, 8>, 5> out{};
+                        for (int k = 0; k < 5; ++k) {
+                            const double a = k * 1.25663706, h = 0.62831853;  // tip angle from up, half a sector
+                            out[k] = {0, 0.45 * std::sin(a - h), std::sin(a), 0.45 * std::sin(a + h),
+                                      0, 0.45 * std::cos(a - h), std::cos(a), 0.45 * std::cos(a + h)};
+                        }
+                        return out;
+                    }();
                     for (int k = 0; k < 5; ++k) {
-                        const double a = k * 1.25663706, h = 0.62831853;  // tip angle from up, half a sector
-                        const double px[4] = {0, s * 0.45 * std::sin(a - h), s * std::sin(a), s * 0.45 * std::sin(a + h)};
-                        const double py[4] = {0, s * 0.45 * std::cos(a - h), s * std::cos(a), s * 0.45 * std::cos(a + h)};
+                        const auto& q = kites[k];
+                        const double px[4] = {0, s * q[1], s * q[2], s * q[3]};
+                        const double py[4] = {0, s * q[5], s * q[6], s * q[7]};
                         const double cx = (px[1] + px[2] + px[3]) / 4, cy = (py[1] + py[2] + py[3]) / 4;
                         shapes::Interval iv = shapes::Everywhere();
                         for (int e = 0; e < 4 && !iv.empty(); ++e) {
