@@ -476,6 +476,39 @@ struct SpriteShader {
                 for (int k = 0; k < nf; ++k) plan.Fill(fills[k]);
                 return true;
             }
+            case SpriteShape::Heart: {
+                // In the heart's own frame it is a diamond and two discs: grown (or shrunk)
+                // by tau, the discs by tau and the diamond's sides by tau, merged left to right.
+                const double kx = 0.6036, ky = 0.5518, r = 0.35355339;
+                const shapes::Line p{l.x0 * kx, (l.y0 + 1) * ky, l.dx * kx, l.dy * ky};
+                auto heart = [&](double tau, shapes::Interval* out) {
+                    shapes::Interval pieces[3];
+                    int m = 0;
+                    shapes::Interval diamond = shapes::Everywhere();
+                    const double c = 0.5 + 1.41421356 * tau;
+                    for (double a : {-1.0, 1.0})
+                        for (double b : {-1.0, 1.0}) diamond = shapes::HalfPlane(p, diamond, a, b, c + b * 0.5);
+                    for (const shapes::Interval& iv :
+                         {diamond, shapes::InDisc(p, -0.25, 0.75, r + tau), shapes::InDisc(p, 0.25, 0.75, r + tau)})
+                        if (!iv.empty()) pieces[m++] = iv;
+                    std::sort(pieces, pieces + m, [](auto& x, auto& y) { return x.lo < y.lo; });
+                    int merged = 0;
+                    for (int k = 0; k < m; ++k) {
+                        if (merged && pieces[k].lo <= out[merged - 1].hi)
+                            out[merged - 1].hi = std::max(out[merged - 1].hi, pieces[k].hi);
+                        else
+                            out[merged++] = pieces[k];
+                    }
+                    return merged;
+                };
+                shapes::Interval edge[3], fills[3];
+                const int ne = heart((out + 0.0112) * kx, edge), nf = heart((-in - 0.0182) * kx, fills);
+                if (ne == 0) return true;
+                plan.Edge({edge[0].lo, edge[ne - 1].hi});
+                for (int k = 0; k + 1 < ne; ++k) plan.Skip({edge[k].hi, edge[k + 1].lo});
+                for (int k = 0; k < nf; ++k) plan.Fill(fills[k]);
+                return true;
+            }
             default:
                 return false;
         }
