@@ -212,8 +212,8 @@ std::shared_ptr<Sprite> ArtCatalogue::LabelledIcon(const std::string& id, int si
     std::vector<Color32> texels(static_cast<size_t>(n) * n);
     static_assert(sizeof(Color32) == 4);
     for (int y = 0; y < n; ++y)
-        std::memcpy(texels.data() + static_cast<size_t>(y) * n, picture.data() + static_cast<size_t>(n - 1 - y) * picture.pitch(),
-                    picture.pitch());
+        std::memcpy(texels.data() + static_cast<size_t>(y) * n,
+                    picture.data() + static_cast<size_t>(n - 1 - y) * picture.pitch(), picture.pitch());
     texture->SetPixels32(texels);
     texture->Apply();
     auto sprite = Sprite::Create("icon_" + id, texture, Rect{0, 0, static_cast<float>(n), static_cast<float>(n)});

@@ -476,7 +476,8 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             // A shader that works out a whole row from where it starts.
             if (!perspective) {
                 const size_t rowBase = static_cast<size_t>(row) * static_cast<size_t>(W);
-                RowDepth rd{zbuf ? zbuf + rowBase : nullptr, z0 + zdx * fx + zdy * fy, zdx, depth == DepthMode::TestWrite};
+                RowDepth rd{zbuf ? zbuf + rowBase : nullptr, z0 + zdx * fx + zdy * fy, zdx,
+                            depth == DepthMode::TestWrite};
                 if (sh.ShapeRow(pixels + rowBase * 4, row, xs, xe - xs + 1,
                                 (a0[0] + adx[0] * fx + ady[0] * fy) * affineW,
                                 (a0[1] + adx[1] * fx + ady[1] * fy) * affineW, adx[0] * affineW, adx[1] * affineW,

@@ -213,7 +213,8 @@ struct SpriteShader {
     // the next ones, filled as one span deep inside or skipped far outside. Gives
     // the bytes operator() gives pixel by pixel.
     static constexpr float kInsideBox = 0.99999994f;  // the largest float below 1
-    bool ShapeRow(uint8_t* line, int row, int xs, int n, float u, float v, float du, float dv, const RowDepth* depth) const {
+    bool ShapeRow(uint8_t* line, int row, int xs, int n, float u, float v, float du, float dv,
+                  const RowDepth* depth) const {
         if (texture || radial || tileW > 0 || (field && minH < 2)) return false;
         const bool want = maskMode == 1;
         const uint8_t* maskRow =

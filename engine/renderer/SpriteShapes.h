@@ -144,7 +144,9 @@ inline Interval HalfPlane(const Line& l, Interval in, double a, double b, double
     return in;
 }
 
-inline Interval Everywhere() { return {-1e30, 1e30}; }
+inline Interval Everywhere() {
+    return {-1e30, 1e30};
+}
 
 // |x - cx| <= X and |y - cy| <= Y.
 inline Interval InBox(const Line& l, double cx, double cy, double X, double Y) {

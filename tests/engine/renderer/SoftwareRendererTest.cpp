@@ -220,11 +220,11 @@ TEST_F(SoftwareRendererTest, ShapesMatchTheirDistancesAtEveryPixel) {
         float w, h, degrees;
     };
     const Case cases[] = {
-        {"rounded", 3.1f, 1.7f, 0},  {"rounded", 0.9f, 2.3f, 33},  {"circle", 4.3f, 4.3f, 0},
-        {"circle", 3.7f, 1.9f, 61},  {"circle", 0.23f, 0.23f, 0}, {"ring", 4.1f, 4.1f, 12},
-        {"ring", 2.9f, 1.6f, 0},     {"triangle", 3.3f, 2.8f, 0}, {"triangle", 2.1f, 3.9f, 140},
-        {"diamond", 4.2f, 3.1f, 0},  {"diamond", 1.3f, 1.2f, 71}, {"star", 4.4f, 4.4f, 9},
-        {"star", 0.4f, 0.35f, 0},    {"heart", 3.6f, 3.2f, 0},    {"heart", 2.2f, 2.9f, 205},
+        {"rounded", 3.1f, 1.7f, 0}, {"rounded", 0.9f, 2.3f, 33}, {"circle", 4.3f, 4.3f, 0},
+        {"circle", 3.7f, 1.9f, 61}, {"circle", 0.23f, 0.23f, 0}, {"ring", 4.1f, 4.1f, 12},
+        {"ring", 2.9f, 1.6f, 0},    {"triangle", 3.3f, 2.8f, 0}, {"triangle", 2.1f, 3.9f, 140},
+        {"diamond", 4.2f, 3.1f, 0}, {"diamond", 1.3f, 1.2f, 71}, {"star", 4.4f, 4.4f, 9},
+        {"star", 0.4f, 0.35f, 0},   {"heart", 3.6f, 3.2f, 0},    {"heart", 2.2f, 2.9f, 205},
     };
     const Color32 c{230, 51, 51, 255};
     for (const Case& k : cases) {
@@ -261,7 +261,8 @@ TEST_F(SoftwareRendererTest, ShapesMatchTheirDistancesAtEveryPixel) {
                     want.b = static_cast<uint8_t>(want.b + (((c.b - want.b) * cov) >> 8));
                 }
                 const Color32 got = f.Pixel(x, row);
-                const int diff = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+                const int diff =
+                    std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
                 if (diff > worst) worst = diff, wx = x, wy = row;
             }
         // Rounding of the positions along a row may tip an edge pixel by a level.
