@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 
 #include "engine/Resources.h"
 #include "engine/render/Texture2D.h"
@@ -160,15 +162,35 @@ std::shared_ptr<Sprite> ArtCatalogue::LabelledIcon(const std::string& id, int si
     const int n = std::max(sizePx, 16);
     const Color bg = ColorFromId(id);
     FrameBuffer picture(n, n);
-    picture.Fill({0, 0, 0, 0});
-    const float half = n / 2.f;
-    for (int row = 0; row < n; ++row)
-        for (int x = 0; x < n; ++x) {
-            const float d = shapes::RoundedBox(x + 0.5f - half, half - (row + 0.5f), half, half, 0.22f * n);
-            Color c = bg;
-            c.a = shapes::CoverageFromDistance(d);
-            picture.SetPixel(x, row, Color32(c));
+    // The rounded square in the id's colour, its coverage in the alpha: row by row, the
+    // inside filled whole and only the pixels on the edge worked out from their distance.
+    Color clear = bg;
+    clear.a = 0;
+    picture.Fill(Color32(clear));
+    const Color32 solid(bg);
+    const float half = n / 2.f, corner = 0.22f * n;
+    for (int row = 0; row < n; ++row) {
+        const float y = half - (row + 0.5f);
+        const shapes::Line line{0.5 - half, y, 1, 0};
+        const shapes::Interval edge = shapes::InRoundedBox(line, half + 0.6, half + 0.6, corner + 0.6);
+        const shapes::Interval inside = shapes::InRoundedBox(line, half - 0.6, half - 0.6, corner - 0.6);
+        if (edge.empty()) continue;
+        const int e0 = std::max(0, static_cast<int>(std::floor(edge.lo))),
+                  e1 = std::min(n, static_cast<int>(std::floor(edge.hi)) + 2);
+        int f0 = e1, f1 = e1;
+        if (!inside.empty()) {
+            f0 = std::clamp(static_cast<int>(std::ceil(inside.lo)), e0, e1);
+            f1 = std::clamp(static_cast<int>(std::floor(inside.hi)) + 1, f0, e1);
         }
+        auto shade = [&](int x) {
+            Color c = bg;
+            c.a = shapes::CoverageFromDistance(shapes::RoundedBox(x + 0.5f - half, y, half, half, corner));
+            picture.SetPixel(x, row, Color32(c));
+        };
+        for (int x = e0; x < f0; ++x) shade(x);
+        for (int x = f0; x < f1; ++x) picture.SetPixel(x, row, solid);
+        for (int x = f1; x < e1; ++x) shade(x);
+    }
     // Dark letters on light colours, white on dark ones.
     const float luma = 0.299f * bg.r + 0.587f * bg.g + 0.114f * bg.b;
     TextStyle style;
@@ -186,9 +208,12 @@ std::shared_ptr<Sprite> ArtCatalogue::LabelledIcon(const std::string& id, int si
 
     auto texture = Texture2D::Create(n, n);
     texture->name = "icon_" + id;
+    // Texture rows run bottom up.
     std::vector<Color32> texels(static_cast<size_t>(n) * n);
+    static_assert(sizeof(Color32) == 4);
     for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) texels[static_cast<size_t>(y) * n + x] = picture.Pixel(x, n - 1 - y);
+        std::memcpy(texels.data() + static_cast<size_t>(y) * n,
+                    picture.data() + static_cast<size_t>(n - 1 - y) * picture.pitch(), picture.pitch());
     texture->SetPixels32(texels);
     texture->Apply();
     auto sprite = Sprite::Create("icon_" + id, texture, Rect{0, 0, static_cast<float>(n), static_cast<float>(n)});

@@ -43,6 +43,13 @@ struct ShadeOut {
 
 enum class DepthMode { Off, Test, TestWrite };
 
+// The depth row a shader's own row drawing tests against: z at its first pixel, its step per pixel.
+struct RowDepth {
+    float* z;  // the buffer's row, from column 0
+    float z0, dz;
+    bool write;
+};
+
 // One row's span for shaders that walk it themselves: n pixels from px (and depth from zp,
 // null without the test), z, 1/w and the attributes times 1/w at the first pixel and their
 // steps per pixel. affineW is 1/w when it is the same over the whole polygon, else 0.
@@ -484,6 +491,19 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         }
         float fy = static_cast<float>(cy);
         float fx = xs + 0.5f;
+        if constexpr (NA >= 2 && requires { sh.ShapeRow(pixels, 0, 0, 1, 0.f, 0.f, 0.f, 0.f, nullptr); }) {
+            // A shader that works out a whole row from where it starts.
+            if (!perspective) {
+                const size_t rowBase = static_cast<size_t>(row) * static_cast<size_t>(W);
+                RowDepth rd{zbuf ? zbuf + rowBase : nullptr, z0 + zdx * fx + zdy * fy, zdx,
+                            depth == DepthMode::TestWrite};
+                if (sh.ShapeRow(pixels + rowBase * 4, row, xs, xe - xs + 1,
+                                (a0[0] + adx[0] * fx + ady[0] * fy) * affineW,
+                                (a0[1] + adx[1] * fx + ady[1] * fy) * affineW, adx[0] * affineW, adx[1] * affineW,
+                                zbuf ? &rd : nullptr))
+                    continue;
+            }
+        }
         if constexpr (NA >= 2 && requires { sh.Span(pixels, 1, 0.f, 0.f, 0.f, 0.f); }) {
             // A flat-mapped texture with nothing else per pixel: stepped along the row in fixed point.
             if (!zbuf && !perspective &&

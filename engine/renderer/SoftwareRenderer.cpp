@@ -1,6 +1,7 @@
 #include "engine/renderer/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -95,6 +96,34 @@ inline bool InSweep(float a, float start, float range, float amount, bool clockw
     return d <= amount * range + 1e-3f || amount >= 1.f;
 }
 
+// A row cut by a shape's geometry: the pixels on its edges (evaluated one by one),
+// and within them a few runs drawn whole (fills) or left alone (holes, gaps).
+struct RowCuts {
+    static constexpr int kMax = 8;
+    int edgeA = 0, edgeB = 0;
+    int count = 0;
+    int a[kMax], b[kMax];
+    bool filled[kMax];
+    // Pixel centres i with lo <= i <= hi: edges take a pixel more on each side, fills none.
+    void Edge(shapes::Interval iv) {
+        if (!iv.empty()) edgeA = Floor(iv.lo), edgeB = Floor(iv.hi) + 2;
+    }
+    void Fill(shapes::Interval iv) {
+        if (!iv.empty()) Add(Ceil(iv.lo), Floor(iv.hi) + 1, true);
+    }
+    void Skip(shapes::Interval iv) {
+        if (!iv.empty()) Add(Ceil(iv.lo) + 1, Floor(iv.hi), false);
+    }
+    void Add(int from, int to, bool fill) {
+        if (from >= to || count == kMax) return;
+        int k = count++;
+        for (; k > 0 && a[k - 1] > from; --k) a[k] = a[k - 1], b[k] = b[k - 1], filled[k] = filled[k - 1];
+        a[k] = from, b[k] = to, filled[k] = fill;
+    }
+    static int Floor(double t) { return static_cast<int>(std::floor(std::clamp(t, -1e6, 1e6))); }
+    static int Ceil(double t) { return static_cast<int>(std::ceil(std::clamp(t, -1e6, 1e6))); }
+};
+
 // Everything a sprite-like quad needs per pixel: sprites, UI images, masks, particles.
 struct SpriteShader {
     Color color = Color::White();
@@ -177,6 +206,316 @@ struct SpriteShader {
     }
 #endif
     void FillRun(uint8_t* px, int n) const { Rasterizer::BlendSpan(px, c8, alpha256, n); }
+
+    // A row of an untextured shape (no tiling, no radial fill) from the position of
+    // its first pixel (u, v, stepping du, dv per pixel). The distance is evaluated
+    // only near the edges: its bound on slope lets each evaluated pixel vouch for
+    // the next ones, filled as one span deep inside or skipped far outside. Gives
+    // the bytes operator() gives pixel by pixel.
+    static constexpr float kInsideBox = 0.99999994f;  // the largest float below 1
+    bool ShapeRow(uint8_t* line, int row, int xs, int n, float u, float v, float du, float dv,
+                  const RowDepth* depth) const {
+        if (texture || radial || tileW > 0 || (field && minH < 2)) return false;
+        const bool want = maskMode == 1;
+        const uint8_t* maskRow =
+            maskMode && mask ? mask + static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + xs : nullptr;
+        if (maskMode == 1 && !mask) return true;  // an empty mask shows nothing
+        uint8_t* outRow = maskOut ? maskOut + static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + xs : nullptr;
+        uint8_t* px = line + static_cast<size_t>(xs) * 4;
+        float* zRow = depth ? depth->z + xs : nullptr;
+        // Pixel i of the row (from xs) is drawn at all: the mask and the depth test let it.
+        auto passes = [&](int i) {
+            if (maskRow && (maskRow[i] != 0) != want) return false;
+            if (zRow) {
+                const float z = depth->z0 + depth->dz * static_cast<float>(i);
+                if (!(z <= zRow[i] && z >= 0.f && z <= 1.f)) return false;
+            }
+            return true;
+        };
+        auto wrote = [&](int i, int a) {  // a solid enough pixel writes its depth
+            if (zRow && depth->write && a > 128) zRow[i] = depth->z0 + depth->dz * static_cast<float>(i);
+        };
+        auto fill = [&](int i0, int i1) {  // pixels i0 .. i1 - 1, fully covered
+            if (outRow && !(color.a > cutoff)) return;
+            if (!maskRow && !zRow) {
+                if (outRow)
+                    std::memset(outRow + i0, 1, static_cast<size_t>(i1 - i0));
+                else
+                    Rasterizer::BlendSpan(px + static_cast<size_t>(i0) * 4, c8, alpha256, i1 - i0);
+                return;
+            }
+            // Where the depth test alone decides, runs of it from a plain compare.
+            auto depthPasses = [&](int k) {
+                const float z = depth->z0 + depth->dz * static_cast<float>(k);
+                return z <= zRow[k] && z >= 0.f && z <= 1.f;
+            };
+            for (int i = i0; i < i1;) {
+                if (!maskRow) {
+                    while (i < i1 && !depthPasses(i)) ++i;
+                    if (i >= i1) break;
+                } else if (!passes(i)) {
+                    ++i;
+                    continue;
+                }
+                int e = i + 1;
+                if (!maskRow)
+                    while (e < i1 && depthPasses(e)) ++e;
+                else
+                    while (e < i1 && passes(e)) ++e;
+                if (outRow) {
+                    std::memset(outRow + i, 1, static_cast<size_t>(e - i));
+                } else {
+                    Rasterizer::BlendSpan(px + static_cast<size_t>(i) * 4, c8, alpha256, e - i);
+                    for (int k = i; k < e; ++k) wrote(k, alpha256);
+                }
+                i = e;
+            }
+        };
+        // The distance at pixel i, as operator() finds it; `off` outside the field's box.
+        auto dist = [&](int i, bool& off) -> float {
+            const float fi = static_cast<float>(i);
+            const float lx = (u + fi * du - 0.5f) * 2 * hw, ly = (v + fi * dv - 0.5f) * 2 * hh;
+            off = false;
+            if (!field) return shape == SpriteShape::RoundedRect ? shapes::RoundedBox(lx, ly, hw, hh, corner) : -1e6f;
+            float nx = lx * invHw, ny = ly * invHh;
+            if (!(nx > -1.f && nx < 1.f && ny > -1.f && ny < 1.f)) {
+                // A pixel of the quad is in the field's box: one a rounding off its edge is on it.
+                if (!(std::fabs(nx) < 1.0001f && std::fabs(ny) < 1.0001f)) {
+                    off = true;
+                    return 1e6f;
+                }
+                nx = std::clamp(nx, -kInsideBox, kInsideBox);
+                ny = std::clamp(ny, -kInsideBox, kInsideBox);
+            }
+            return field->At(nx, ny) * minH;
+        };
+        auto shade = [&](int i, float d) {  // one pixel from its distance
+            if (d >= 0.5f || !passes(i)) return;
+            const float cov = shapes::CoverageFromDistance(d);
+            if (outRow) {
+                if (color.a * cov > cutoff) outRow[i] = 1;
+                return;
+            }
+            const int a = static_cast<int>(cov * alpha256 + 0.5f);
+            Rasterizer::BlendBytes(px + static_cast<size_t>(i) * 4, c8, a);
+            wrote(i, a);
+        };
+
+        RowCuts cuts;
+        if (Cut(cuts, n, u, v, du, dv)) {
+            auto edges = [&](int from, int to) {
+                bool off;
+                for (int i = from; i < to; ++i) {
+                    const float d = dist(i, off);
+                    if (!off) shade(i, d);
+                }
+            };
+            const int end = std::min(cuts.edgeB, n);
+            int at = std::max(cuts.edgeA, 0);
+            for (int k = 0; k < cuts.count && at < end; ++k) {
+                const int from = std::clamp(cuts.a[k], at, end), to = std::clamp(cuts.b[k], at, end);
+                if (from >= to) continue;
+                edges(at, from);
+                if (cuts.filled[k]) fill(from, to);
+                at = to;
+            }
+            edges(at, end);
+            return true;
+        }
+
+        // Other shapes: stepped along the row. Per pixel step, in the shape's pixels,
+        // and the most the distance can change by.
+        const float sx = du * 2 * hw, sy = dv * 2 * hh;
+        float slope = field ? field->lipschitz() * std::sqrt(sx * invHw * sx * invHw + sy * invHh * sy * invHh) * minH
+                            : std::sqrt(sx * sx + sy * sy);
+        slope = slope * 1.01f + 1e-4f;
+        const float inv = 1.f / slope;
+        auto inBox = [&](int k) {
+            const float fk = static_cast<float>(k);
+            const float nx = (u + fk * du - 0.5f) * 2 * hw * invHw, ny = (v + fk * dv - 0.5f) * 2 * hh * invHh;
+            return std::fabs(nx) < 1.0001f && std::fabs(ny) < 1.0001f;
+        };
+        int i = 0;
+        while (i < n) {
+            bool off;
+            const float d = dist(i, off);
+            if (off) {
+                ++i;  // nothing there, and no bound on the next ones
+                continue;
+            }
+            if (d >= 0.5f) {
+                i += 1 + static_cast<int>(std::min((d - 0.5f) * inv, 1e6f));
+                continue;
+            }
+            if (d <= -0.5f) {
+                int j = 1 + static_cast<int>(std::min((-0.5f - d) * inv, 1e6f));
+                j = std::min(j, n - i);
+                // The field's bound holds inside its box only: keep the run's last pixel in it.
+                if (field)
+                    while (j > 1 && !inBox(i + j - 1)) --j;
+                fill(i, i + j);
+                i += j;
+                continue;
+            }
+            shade(i++, d);
+        }
+        return true;
+    }
+
+    // Cuts the row into the pixels fully covered, those on an edge and those left
+    // alone, from the shape's geometry; false for the shapes stepped instead. The
+    // margins cover how far the distance fields stray from the exact distances
+    // (the convex ones never undershoot them).
+    bool Cut(RowCuts& plan, int n, float u, float v, float du, float dv) const {
+        if (shape == SpriteShape::Rect) {
+            plan.edgeA = 0, plan.edgeB = n;
+            plan.Add(0, n, true);
+            return true;
+        }
+        const double margin = 0.6;  // half a pixel of blur and a tenth for rounding
+        if (shape == SpriteShape::RoundedRect) {
+            const shapes::Line l{(u - 0.5) * 2 * hw, (v - 0.5) * 2 * hh, 2.0 * du * hw, 2.0 * dv * hh};
+            const double r = std::min({static_cast<double>(corner), static_cast<double>(hw), static_cast<double>(hh)});
+            plan.Edge(shapes::InRoundedBox(l, hw + margin, hh + margin, r + margin));
+            plan.Fill(shapes::InRoundedBox(l, hw - margin, hh - margin, std::max(r - margin, 0.0)));
+            return true;
+        }
+        if (!field || minH < 8) return false;
+        const shapes::Line l{(u - 0.5) * 2.0, (v - 0.5) * 2.0, 2.0 * du, 2.0 * dv};
+        const double out = margin / minH + 1e-6, in = margin / minH;
+        switch (shape) {
+            case SpriteShape::Circle:
+                plan.Edge(shapes::InDisc(l, 0, 0, 1 + out));
+                plan.Fill(shapes::InDisc(l, 0, 0, 1 - in - 3e-4));
+                return true;
+            case SpriteShape::Ring: {
+                // The band from 0.72 to 1 of the radius.
+                const double e = 3e-4;
+                plan.Edge(shapes::InDisc(l, 0, 0, 1 + out + e));
+                plan.Skip(shapes::InDisc(l, 0, 0, 0.72 - out - e));
+                const shapes::Interval outer = shapes::InDisc(l, 0, 0, 1 - in - e);
+                const shapes::Interval hole = shapes::InDisc(l, 0, 0, 0.72 + in + e);
+                if (hole.empty()) {
+                    plan.Fill(outer);
+                } else {
+                    plan.Fill({outer.lo, std::min(outer.hi, hole.lo)});
+                    plan.Fill({std::max(outer.lo, hole.hi), outer.hi});
+                }
+                return true;
+            }
+            case SpriteShape::Diamond: {
+                auto diamond = [&](double t) {  // |x| + |y| <= 1 + sqrt2 t
+                    shapes::Interval iv = shapes::Everywhere();
+                    const double c = 1 + 1.41421356 * t;
+                    for (double a : {-1.0, 1.0})
+                        for (double b : {-1.0, 1.0}) iv = shapes::HalfPlane(l, iv, a, b, c);
+                    return iv;
+                };
+                plan.Edge(diamond(out));
+                plan.Fill(diamond(-in - 0.012));
+                return true;
+            }
+            case SpriteShape::Triangle: {
+                auto triangle = [&](double t) {  // 2|x| + y <= 1 + sqrt5 t, y >= -1 - t
+                    shapes::Interval iv = shapes::Everywhere();
+                    iv = shapes::HalfPlane(l, iv, 2, 1, 1 + 2.23606798 * t);
+                    iv = shapes::HalfPlane(l, iv, -2, 1, 1 + 2.23606798 * t);
+                    return shapes::HalfPlane(l, iv, 0, -1, 1 + t);
+                };
+                plan.Edge(triangle(out));
+                plan.Fill(triangle(-in - 0.015));
+                return true;
+            }
+            case SpriteShape::Star: {
+                // Where the row crosses the star grown or shrunk by t: its five kites
+                // (centre, valley, tip, valley) are convex; their pieces merged, left to right.
+                auto star = [&](double t, shapes::Interval* out) {
+                    const double s = 1 + t / kStarEdge;
+                    if (s <= 0) return 0;
+                    shapes::Interval pieces[5];
+                    int m = 0;
+                    // The kites of the star of radius 1: centre, valley, tip, valley.
+                    static const auto kites = [] {
+                        std::array<std::array<double, 8>, 5> out{};
+                        for (int k = 0; k < 5; ++k) {
+                            const double a = k * 1.25663706, h = 0.62831853;  // tip angle from up, half a sector
+                            out[k] = {0, 0.45 * std::sin(a - h), std::sin(a), 0.45 * std::sin(a + h),
+                                      0, 0.45 * std::cos(a - h), std::cos(a), 0.45 * std::cos(a + h)};
+                        }
+                        return out;
+                    }();
+                    for (int k = 0; k < 5; ++k) {
+                        const auto& q = kites[k];
+                        const double px[4] = {0, s * q[1], s * q[2], s * q[3]};
+                        const double py[4] = {0, s * q[5], s * q[6], s * q[7]};
+                        const double cx = (px[1] + px[2] + px[3]) / 4, cy = (py[1] + py[2] + py[3]) / 4;
+                        shapes::Interval iv = shapes::Everywhere();
+                        for (int e = 0; e < 4 && !iv.empty(); ++e) {
+                            const int f = (e + 1) % 4;
+                            // The side of the edge its centre lies on.
+                            double A = py[f] - py[e], B = px[e] - px[f], C = A * px[e] + B * py[e];
+                            if (A * cx + B * cy > C) A = -A, B = -B, C = -C;
+                            iv = shapes::HalfPlane(l, iv, A, B, C);
+                        }
+                        if (!iv.empty()) pieces[m++] = iv;
+                    }
+                    std::sort(pieces, pieces + m, [](auto& x, auto& y) { return x.lo < y.lo; });
+                    int merged = 0;
+                    for (int k = 0; k < m; ++k) {
+                        if (merged && pieces[k].lo <= out[merged - 1].hi)
+                            out[merged - 1].hi = std::max(out[merged - 1].hi, pieces[k].hi);
+                        else
+                            out[merged++] = pieces[k];
+                    }
+                    return merged;
+                };
+                shapes::Interval edge[5], fills[5];
+                const int ne = star(out + 0.0085, edge), nf = star(-in - 0.015, fills);
+                if (ne == 0) return true;
+                plan.Edge({edge[0].lo, edge[ne - 1].hi});
+                for (int k = 0; k + 1 < ne; ++k) plan.Skip({edge[k].hi, edge[k + 1].lo});
+                for (int k = 0; k < nf; ++k) plan.Fill(fills[k]);
+                return true;
+            }
+            case SpriteShape::Heart: {
+                // In the heart's own frame it is a diamond and two discs: grown (or shrunk)
+                // by tau, the discs by tau and the diamond's sides by tau, merged left to right.
+                const double kx = 0.6036, ky = 0.5518, r = 0.35355339;
+                const shapes::Line p{l.x0 * kx, (l.y0 + 1) * ky, l.dx * kx, l.dy * ky};
+                auto heart = [&](double tau, shapes::Interval* out) {
+                    shapes::Interval pieces[3];
+                    int m = 0;
+                    shapes::Interval diamond = shapes::Everywhere();
+                    const double c = 0.5 + 1.41421356 * tau;
+                    for (double a : {-1.0, 1.0})
+                        for (double b : {-1.0, 1.0}) diamond = shapes::HalfPlane(p, diamond, a, b, c + b * 0.5);
+                    for (const shapes::Interval& iv :
+                         {diamond, shapes::InDisc(p, -0.25, 0.75, r + tau), shapes::InDisc(p, 0.25, 0.75, r + tau)})
+                        if (!iv.empty()) pieces[m++] = iv;
+                    std::sort(pieces, pieces + m, [](auto& x, auto& y) { return x.lo < y.lo; });
+                    int merged = 0;
+                    for (int k = 0; k < m; ++k) {
+                        if (merged && pieces[k].lo <= out[merged - 1].hi)
+                            out[merged - 1].hi = std::max(out[merged - 1].hi, pieces[k].hi);
+                        else
+                            out[merged++] = pieces[k];
+                    }
+                    return merged;
+                };
+                shapes::Interval edge[3], fills[3];
+                const int ne = heart((out + 0.0112) * kx, edge), nf = heart((-in - 0.0182) * kx, fills);
+                if (ne == 0) return true;
+                plan.Edge({edge[0].lo, edge[ne - 1].hi});
+                for (int k = 0; k + 1 < ne; ++k) plan.Skip({edge[k].hi, edge[k + 1].lo});
+                for (int k = 0; k < nf; ++k) plan.Fill(fills[k]);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+    // How far the centre of the star lies inside each edge's line, in half extents.
+    static constexpr double kStarEdge = 0.38403;
 
     [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
         ShadeOut out;

@@ -101,15 +101,95 @@ public:
         float b = r1[x0] + (r1[x1] - r1[x0]) * tx;
         return a + (b - a) * ty;
     }
+    // No two points inside the box give values of At further apart than this
+    // times their distance (the steepest gradient of the interpolation).
+    float lipschitz() const { return lipschitz_; }
 
 private:
     explicit DistanceField(SpriteShape shape);
     std::vector<float> d_;
+    float lipschitz_ = 1;
 };
 
 inline float Ring(float x, float y, float hw, float hh) {
     float t = 0.28f * std::min(hw, hh);
     return std::fabs(Ellipse(x, y, hw, hh) + t * 0.5f) - t * 0.5f;
+}
+
+// Where a straight line p(t) = (x0 + t dx, y0 + t dy) lies inside a convex region:
+// the t from lo to hi (empty when lo > hi). Rows of shapes are cut with these.
+struct Line {
+    double x0, y0, dx, dy;
+};
+struct Interval {
+    double lo = 1, hi = 0;
+    bool empty() const { return !(lo <= hi); }
+};
+
+inline Interval Hull(Interval a, Interval b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+}
+
+// Keeps the part of `in` where a x + b y <= c.
+inline Interval HalfPlane(const Line& l, Interval in, double a, double b, double c) {
+    const double k = a * l.dx + b * l.dy, r = c - a * l.x0 - b * l.y0;  // k t <= r
+    if (k > 0)
+        in.hi = std::min(in.hi, r / k);
+    else if (k < 0)
+        in.lo = std::max(in.lo, r / k);
+    else if (r < 0)
+        return {};
+    return in;
+}
+
+inline Interval Everywhere() {
+    return {-1e30, 1e30};
+}
+
+// |x - cx| <= X and |y - cy| <= Y.
+inline Interval InBox(const Line& l, double cx, double cy, double X, double Y) {
+    if (X < 0 || Y < 0) return {};
+    Interval in = Everywhere();
+    in = HalfPlane(l, in, 1, 0, cx + X);
+    in = HalfPlane(l, in, -1, 0, X - cx);
+    in = HalfPlane(l, in, 0, 1, cy + Y);
+    return HalfPlane(l, in, 0, -1, Y - cy);
+}
+
+// Within R of (cx, cy).
+inline Interval InDisc(const Line& l, double cx, double cy, double R) {
+    if (R < 0) return {};
+    const double px = l.x0 - cx, py = l.y0 - cy;
+    const double A = l.dx * l.dx + l.dy * l.dy, B = px * l.dx + py * l.dy, C = px * px + py * py - R * R;
+    if (A < 1e-300) return C <= 0 ? Everywhere() : Interval{};
+    const double disc = B * B - A * C;
+    if (disc < 0) return {};
+    const double root = std::sqrt(disc);
+    return {(-B - root) / A, (-B + root) / A};
+}
+
+// The rectangle of half extents X, Y with corners rounded by R (0 <= R <= X, Y), about the origin.
+inline Interval InRoundedBox(const Line& l, double X, double Y, double R) {
+    if (X < 0 || Y < 0) return {};
+    R = std::clamp(R, 0.0, std::min(X, Y));
+    if (l.dy == 0 || l.dx == 0) {
+        // Along an axis: the half width at that height (or height at that column) directly.
+        const bool across = l.dy == 0;
+        const double a = std::fabs(across ? l.y0 : l.x0), A = across ? X : Y, B = across ? Y : X;
+        const double s = across ? l.x0 : l.y0, ds = across ? l.dx : l.dy;
+        if (a > B) return {};
+        const double k = a - (B - R), e = k <= 0 ? A : (A - R) + std::sqrt(std::max(R * R - k * k, 0.0));
+        if (ds == 0) return std::fabs(s) <= e ? Everywhere() : Interval{};
+        const double t0 = (-e - s) / ds, t1 = (e - s) / ds;
+        return {std::min(t0, t1), std::max(t0, t1)};
+    }
+    Interval in = Hull(InBox(l, 0, 0, X, Y - R), InBox(l, 0, 0, X - R, Y));
+    if (R > 0)
+        for (double sx : {-1.0, 1.0})
+            for (double sy : {-1.0, 1.0}) in = Hull(in, InDisc(l, sx * (X - R), sy * (Y - R), R));
+    return in;
 }
 
 // The exact distance (slow for some shapes; Coverage uses the fields for those).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
 #include "engine/renderer/SoftwareRenderer.h"
+#include "engine/renderer/SpriteShapes.h"
 #include "engine/renderer/TextPainter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -206,6 +208,65 @@ TEST_F(SoftwareRendererTest, PlaceholderShapesCoverTheirOutline) {
         const FrameBuffer& f = Frame();
         EXPECT_TRUE(Near(At(f, c.inside.x, c.inside.y), want)) << Show(At(f, c.inside.x, c.inside.y));
         EXPECT_TRUE(Near(At(f, c.outside.x, c.outside.y), kBg)) << Show(At(f, c.outside.x, c.outside.y));
+        Destroy(sr->gameObject());
+    }
+}
+
+// Every pixel of a shape, drawn whole rows at a time, against its coverage worked out
+// pixel by pixel from the same distances: small and large, stretched, turned.
+TEST_F(SoftwareRendererTest, ShapesMatchTheirDistancesAtEveryPixel) {
+    struct Case {
+        const char* shape;
+        float w, h, degrees;
+    };
+    const Case cases[] = {
+        {"rounded", 3.1f, 1.7f, 0}, {"rounded", 0.9f, 2.3f, 33}, {"circle", 4.3f, 4.3f, 0},
+        {"circle", 3.7f, 1.9f, 61}, {"circle", 0.23f, 0.23f, 0}, {"ring", 4.1f, 4.1f, 12},
+        {"ring", 2.9f, 1.6f, 0},    {"triangle", 3.3f, 2.8f, 0}, {"triangle", 2.1f, 3.9f, 140},
+        {"diamond", 4.2f, 3.1f, 0}, {"diamond", 1.3f, 1.2f, 71}, {"star", 4.4f, 4.4f, 9},
+        {"star", 0.4f, 0.35f, 0},   {"heart", 3.6f, 3.2f, 0},    {"heart", 2.2f, 2.9f, 205},
+    };
+    const Color32 c{230, 51, 51, 255};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.shape) + " " + std::to_string(k.w) + " x " + std::to_string(k.h) + " at " +
+                     std::to_string(k.degrees));
+        // Off the pixel grid, so no pixel centre sits on the quad's edge.
+        const Vector2 at{0.0137f, -0.0291f};
+        auto* sr = AddSprite(std::string(k.shape) + "_red", {at.x, at.y, 0});
+        sr->transform()->localScale = {k.w, k.h, 1};
+        sr->transform()->SetEulerAngles({0, 0, k.degrees});
+        const FrameBuffer& f = Frame();
+        const SpriteShape shape = sr->sprite->shape;
+        const float hw = k.w * kPx / 2, hh = k.h * kPx / 2, minH = std::min(hw, hh);
+        const float a = -k.degrees * Mathf::Deg2Rad, ca = std::cos(a), sa = std::sin(a);
+        int worst = 0, wx = 0, wy = 0;
+        for (int row = 0; row < kH; ++row)
+            for (int x = 0; x < kW; ++x) {
+                // The pixel centre in the sprite's own pixels, y up.
+                const float px = x + 0.5f - kW / 2.f - at.x * kPx, py = kH / 2.f - (row + 0.5f) - at.y * kPx;
+                const float lx = px * ca - py * sa, ly = px * sa + py * ca;
+                float d;
+                if (std::fabs(lx) > hw || std::fabs(ly) > hh) {
+                    d = 1;  // off the quad: not drawn
+                } else if (shape == SpriteShape::RoundedRect) {
+                    d = shapes::RoundedBox(lx, ly, hw, hh, 0.22f * 2 * minH);
+                } else {
+                    d = shapes::DistanceField::For(shape).At(lx / hw, ly / hh) * minH;
+                }
+                const int cov = static_cast<int>(shapes::CoverageFromDistance(d) * 256 + 0.5f);
+                Color32 want = kBg;
+                if (cov > 0) {
+                    want.r = static_cast<uint8_t>(want.r + (((c.r - want.r) * cov) >> 8));
+                    want.g = static_cast<uint8_t>(want.g + (((c.g - want.g) * cov) >> 8));
+                    want.b = static_cast<uint8_t>(want.b + (((c.b - want.b) * cov) >> 8));
+                }
+                const Color32 got = f.Pixel(x, row);
+                const int diff =
+                    std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+                if (diff > worst) worst = diff, wx = x, wy = row;
+            }
+        // Rounding of the positions along a row may tip an edge pixel by a level.
+        EXPECT_LE(worst, 2) << "at pixel " << wx << ", row " << wy;
         Destroy(sr->gameObject());
     }
 }
