@@ -50,9 +50,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The empty defaults mark the component as having no such step, so the scene
+    // stops calling it there.
+    virtual void Update() { idleSteps_ |= kNoUpdate; }
+    virtual void LateUpdate() { idleSteps_ |= kNoLateUpdate; }
+    virtual void FixedUpdate() { idleSteps_ |= kNoFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool) {}
@@ -130,6 +132,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    static constexpr std::uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+    std::uint8_t idleSteps_ = 0;
 };
 
 // dynamic_cast<T*>(c) with the answer remembered per dynamic type: the cast from

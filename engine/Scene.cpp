@@ -82,6 +82,8 @@ void Scene::ComponentAdded(Component* c) {
         return;
     }
     components_.push_back(c);
+    ++componentsVersion_;
+    for (auto& list : stepping_) list.push_back(c);
     if (buildDepth_ > 0) {
         awakeQueue_.push_back(c);
         return;
@@ -151,17 +153,24 @@ void Scene::RunStarts() {
     }
 }
 
-#define TOYBOX_EACH_RUNNING(call, label)                                                               \
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {                                        \
-        Component* c = components_[i];                                                               \
-        if (c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_)        \
-            GuardCall(c, label, [c] { c->call(); });                                                 \
+void Scene::RunStep(int step, void (Component::*call)(), const char* label) {
+    auto& list = stepping_[step];
+    const std::uint8_t idle = static_cast<std::uint8_t>(1u << step);
+    bool shed = false;
+    // Components added meanwhile wait for the next frame.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabled_ && c->IsAlive() && c->gameObject_->activeInHierarchy_ && !(c->idleSteps_ & idle)) {
+            GuardCall(c, label, [c, call] { (c->*call)(); });
+            shed = shed || (c->idleSteps_ & idle);
+        }
     }
+    if (shed) std::erase_if(list, [idle](Component* c) { return (c->idleSteps_ & idle) != 0; });
+}
 
-void Scene::RunFixedUpdate() { TOYBOX_EACH_RUNNING(FixedUpdate, "FixedUpdate") }
-void Scene::RunUpdate() { TOYBOX_EACH_RUNNING(Update, "Update") }
-void Scene::RunLateUpdate() { TOYBOX_EACH_RUNNING(LateUpdate, "LateUpdate") }
-#undef TOYBOX_EACH_RUNNING
+void Scene::RunUpdate() { RunStep(0, &Component::Update, "Update"); }
+void Scene::RunLateUpdate() { RunStep(1, &Component::LateUpdate, "LateUpdate"); }
+void Scene::RunFixedUpdate() { RunStep(2, &Component::FixedUpdate, "FixedUpdate"); }
 
 void Scene::ApplicationPause(bool paused) {
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -426,6 +435,8 @@ void Scene::FinishFrame() {
             for (size_t i = 0; i < go->components_.size(); ++i) finish(go->components_[i].get());
         // Free: scene lists first, then the memory.
         std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+        ++componentsVersion_;
+        for (auto& list : stepping_) std::erase_if(list, [](Component* c) { return !c->IsAlive(); });
         std::erase_if(startQueue_, [](Component* c) { return !c->IsAlive(); });
         std::erase_if(awakeQueue_, [](Component* c) { return !c->IsAlive(); });
         std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return !t->running && !t->ownerLife->alive; });
@@ -447,6 +458,8 @@ void Scene::DestroyImmediateAll() {
     timers_.clear();
     objects_.clear();
     components_.clear();
+    ++componentsVersion_;
+    for (auto& list : stepping_) list.clear();
     startQueue_.clear();
     awakeQueue_.clear();
 }

@@ -67,25 +67,34 @@ public:
     GameObject* FindByName(std::string_view name, bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto* c : components_)
+        const auto& list = OfType<T>();
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
             if (c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
-                if (auto* t = ComponentCast<T>(c)) return t;
+                return ComponentCast<T>(c);
+        }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto* c : components_)
+        const auto& list = OfType<T>();
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
             if (c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
-                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
+                out.push_back(ComponentCast<T>(c));
+        }
         return out;
     }
     // The first active one for which pred holds, without making a list.
     template <class T, class Pred>
     T* FindObjectOfType(Pred&& pred) const {
-        for (auto* c : components_)
+        const auto& list = OfType<T>();
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
             if (c->IsAlive() && c->gameObject()->activeInHierarchy())
                 if (auto* t = ComponentCast<T>(c); t && pred(t)) return t;
+        }
         return nullptr;
     }
     std::vector<GameObject*> RootObjects() const;
@@ -124,6 +133,32 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // components_ filtered by type, made again on the first search after it changed.
+    struct OfTypeList {
+        int type;
+        std::uint64_t madeAt;
+        std::vector<Component*> list;
+    };
+    mutable std::vector<std::unique_ptr<OfTypeList>> ofType_;  // stable while a search runs game code
+    std::uint64_t componentsVersion_ = 1;
+    template <class T>
+    const std::vector<Component*>& OfType() const {
+        const int id = detail::TypeIdOf<T>();
+        OfTypeList* e = nullptr;
+        for (auto& x : ofType_)
+            if (x->type == id) e = x.get();
+        if (!e) e = ofType_.emplace_back(new OfTypeList{id, 0, {}}).get();
+        if (e->madeAt != componentsVersion_) {
+            e->list.clear();
+            for (Component* c : components_)
+                if (ComponentCast<T>(c)) e->list.push_back(c);
+            e->madeAt = componentsVersion_;
+        }
+        return e->list;
+    }
+    // Per step (Update, LateUpdate, FixedUpdate): components_ less those found to have none.
+    std::vector<Component*> stepping_[3];
+    void RunStep(int step, void (Component::*call)(), const char* label);
     std::vector<Component*> startQueue_;
     std::vector<Component*> awakeQueue_;  // waiting for the end of a build
     std::vector<GameObject*> deadObjects_;

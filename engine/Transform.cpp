@@ -91,10 +91,18 @@ bool Same(const T& a, const T& b) {
 }
 }  // namespace
 
+Transform::ReadScope::ReadScope() : outer_(readScope_) {
+    if (!outer_) readScope_ = ++nextReadScope_;
+}
+
+Transform::ReadScope::~ReadScope() { readScope_ = outer_; }
+
 const Transform::World& Transform::Fresh() const {
+    World& w = world_;
+    if (readScope_ != 0 && w.checkedIn == readScope_) return w;
     const World* pw = parent_ ? &parent_->Fresh() : nullptr;
     const std::uint64_t ps = pw ? pw->stamp : 0;
-    World& w = world_;
+    w.checkedIn = readScope_;
     if (w.stamp != 0 && w.parent == parent_ && w.parentStamp == ps && Same(w.localPosition, localPosition) &&
         Same(w.localRotation, localRotation) && Same(w.localScale, localScale))
         return w;

@@ -70,6 +70,19 @@ public:
     void LookAt(const Vector3& target, const Vector3& worldUp = kUp);
     void LookAt(const Transform* target, const Vector3& worldUp = kUp) { LookAt(target->position(), worldUp); }
 
+    // Engine use: while one is open nothing may move a transform, so each world pose
+    // is checked against its parents once, not on every read.
+    class ReadScope {
+    public:
+        ReadScope();
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        std::uint64_t outer_;
+    };
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -93,6 +106,7 @@ private:
         const Transform* parent = nullptr;
         std::uint64_t parentStamp = 0;
         std::uint64_t stamp = 0;  // 0: not made yet
+        std::uint64_t checkedIn = 0;  // the read scope it was last checked in
     };
     const World& Fresh() const;
     const World& FreshInverse() const;
@@ -101,6 +115,7 @@ private:
     std::vector<Transform*> children_;
     mutable World world_;
     static inline std::uint64_t nextStamp_ = 0;
+    static inline std::uint64_t readScope_ = 0, nextReadScope_ = 0;
 };
 
 }  // namespace engine

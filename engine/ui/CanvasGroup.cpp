@@ -9,11 +9,15 @@ template <class F>
 void WalkGroups(const GameObject* obj, F&& fn) {
     for (const GameObject* g = obj; g;) {
         bool stop = false;
-        for (auto* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
-            fn(*cg);
-            stop = stop || cg->ignoreParentGroups;
-        }
+        // Most objects have no group: one remembered lookup skips them.
+        if (g->GetComponent<CanvasGroup>())
+            for (auto& c : g->components()) {
+                if (!c->IsAlive()) continue;
+                auto* cg = ComponentCast<CanvasGroup>(c.get());
+                if (!cg || !cg->enabled()) continue;
+                fn(*cg);
+                stop = stop || cg->ignoreParentGroups;
+            }
         if (stop) return;
         Transform* p = g->transform()->parent();
         g = p ? p->gameObject() : nullptr;

@@ -11,7 +11,7 @@ class ContentSizeFitter : public Component {
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
-    void Fit();
+    bool Fit();  // true when it resized the rectangle
     void Awake() override;
 };
 

@@ -31,6 +31,24 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     return out;
 }
 
+Vector2 LayoutGroup::MinSizeRead() {
+    if (readEpoch_ == 0) return MinSize();
+    if (minEpoch_ != readEpoch_) {
+        minMemo_ = MinSize();
+        minEpoch_ = readEpoch_;
+    }
+    return minMemo_;
+}
+
+Vector2 LayoutGroup::PreferredSizeRead() {
+    if (readEpoch_ == 0) return PreferredSize();
+    if (preferredEpoch_ != readEpoch_) {
+        preferredMemo_ = PreferredSize();
+        preferredEpoch_ = readEpoch_;
+    }
+    return preferredMemo_;
+}
+
 void LayoutGroup::Append(std::vector<uint32_t>& out, float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);

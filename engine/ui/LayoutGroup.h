@@ -46,6 +46,16 @@ class LayoutGroup : public Component {
 
   private:
     friend class LayoutRebuilder;
+    friend class LayoutUtility;
+    friend class ContentSizeFitter;
+    // While the rebuilder reads inputs nothing can move, so a group's sizes are worked
+    // out once per stretch between placements (readEpoch_ 0: not reading, no memory).
+    static inline std::uint64_t readEpoch_ = 0;
+    static inline std::uint64_t nextEpoch_ = 0;
+    std::uint64_t minEpoch_ = 0, preferredEpoch_ = 0;
+    Vector2 minMemo_{0, 0}, preferredMemo_{0, 0};
+    Vector2 MinSizeRead();
+    Vector2 PreferredSizeRead();
     // Everything a placement reads (settings, own size, each child's sizes and current
     // placement), as bits: equal inputs place the children exactly where they are.
     void Inputs(std::vector<uint32_t>& out) const;

@@ -28,18 +28,35 @@ void LayoutRebuilder::Rebuild(std::vector<GameObject*> objects, bool onlyChanged
     std::vector<uint32_t> inputs;
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Reads between two placements share the groups' sizes.
+    std::uint64_t epoch = ++LayoutGroup::nextEpoch_;
+    auto read = [&](LayoutGroup* l, std::vector<uint32_t>& out) {
+        LayoutGroup::readEpoch_ = epoch;
+        l->Inputs(out);
+        LayoutGroup::readEpoch_ = 0;
+    };
     for (auto& [depth, g] : order) {
         if (!g->IsAlive()) continue;
-        for (auto* f : g->GetComponents<ContentSizeFitter>())
-            if (f->enabled()) f->Fit();
-        for (auto* l : g->GetComponents<LayoutGroup>()) {
-            if (!l->enabled()) continue;
+        if (g->GetComponent<ContentSizeFitter>())
+            for (auto& c : g->components()) {
+                auto* f = c->IsAlive() ? ComponentCast<ContentSizeFitter>(c.get()) : nullptr;
+                if (!f || !f->enabled()) continue;
+                LayoutGroup::readEpoch_ = epoch;
+                f->Fit();  // moves to a new epoch when it resizes
+                epoch = LayoutGroup::readEpoch_;
+                LayoutGroup::readEpoch_ = 0;
+            }
+        if (!g->GetComponent<LayoutGroup>()) continue;
+        for (auto& c : g->components()) {
+            auto* l = c->IsAlive() ? ComponentCast<LayoutGroup>(c.get()) : nullptr;
+            if (!l || !l->enabled()) continue;
             if (onlyChanged && l->placed_) {
-                l->Inputs(inputs);
+                read(l, inputs);
                 if (inputs == l->placedFrom_) continue;
             }
             l->SetLayout();
-            l->Inputs(l->placedFrom_);
+            epoch = ++LayoutGroup::nextEpoch_;
+            read(l, l->placedFrom_);
             l->placed_ = true;
         }
     }

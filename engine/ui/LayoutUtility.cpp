@@ -26,7 +26,7 @@ float LayoutUtility::GetMinSize(RectTransform* rt, int axis) {
         float v = axis == 0 ? le->minWidth : le->minHeight;
         if (v >= 0) return v;
     }
-    if (auto* g = Group(rt)) return g->MinSize()[axis];
+    if (auto* g = Group(rt)) return g->MinSizeRead()[axis];
     return 0;
 }
 
@@ -36,7 +36,7 @@ float LayoutUtility::GetPreferredSize(RectTransform* rt, int axis) {
         float v = axis == 0 ? le->preferredWidth : le->preferredHeight;
         if (v >= 0) return std::max(min, v);
     }
-    if (auto* g = Group(rt)) return std::max(min, g->PreferredSize()[axis]);
+    if (auto* g = Group(rt)) return std::max(min, g->PreferredSizeRead()[axis]);
     if (auto* img = rt->gameObject()->GetComponent<Image>(); img && img->enabled())
         return std::max(min, img->nativeSize()[axis]);
     return min;

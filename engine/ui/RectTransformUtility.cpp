@@ -13,11 +13,9 @@ Ray RectTransformUtility::ScreenRay(const Vector2& screen, const Camera* cam) {
     return Ray({screen.x, screen.y, -10000.f}, {0, 0, 1});
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rt, const Vector2& screen,
-                                                              const Camera* cam, Vector3& world) {
+bool RectTransformUtility::RayToWorldPointInRectangle(const RectTransform* rt, const Ray& ray, Vector3& world) {
     if (!rt || !rt->transform()) return false;
     Transform* t = rt->transform();
-    Ray ray = ScreenRay(screen, cam);
     Vector3 n = t->rotation() * kForward;
     float denom = Dot(n, ray.direction);
     if (std::fabs(denom) < 1e-6f) return false;
@@ -27,17 +25,28 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rt, const Vector2& screen,
-                                                              const Camera* cam, Vector2& local) {
+bool RectTransformUtility::RayToLocalPointInRectangle(const RectTransform* rt, const Ray& ray, Vector2& local) {
     Vector3 world;
-    if (!ScreenPointToWorldPointInRectangle(rt, screen, cam, world)) return false;
-    Matrix4x4 m = rt->transform()->localToWorldMatrix();
+    if (!RayToWorldPointInRectangle(rt, ray, world)) return false;
+    Transform* t = rt->transform();
     // A rectangle scaled to nothing can't be hit.
-    if (std::fabs(glm::determinant(m)) < 1e-20f) return false;
-    Vector3 p = Vector3(glm::inverse(m) * Vector4(world, 1.f));
+    if (std::fabs(glm::determinant(t->localToWorldMatrix())) < 1e-20f) return false;
+    Vector3 p = Vector3(t->worldToLocalMatrix() * Vector4(world, 1.f));
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     local = {p.x, p.y};
     return true;
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rt, const Vector2& screen,
+                                                              const Camera* cam, Vector3& world) {
+    if (!rt || !rt->transform()) return false;
+    return RayToWorldPointInRectangle(rt, ScreenRay(screen, cam), world);
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rt, const Vector2& screen,
+                                                              const Camera* cam, Vector2& local) {
+    if (!rt || !rt->transform()) return false;
+    return RayToLocalPointInRectangle(rt, ScreenRay(screen, cam), local);
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rt, const Vector2& screen,

@@ -16,6 +16,9 @@ class RectTransformUtility {
     // it misses the plane (edge on, behind the camera, zero scale).
     static bool ScreenPointToLocalPointInRectangle(const RectTransform* rt, const Vector2& screen,
                                                    const Camera* cam, Vector2& local);
+    // The same for a screen ray made once (ScreenRay) and tried on many rectangles.
+    static bool RayToLocalPointInRectangle(const RectTransform* rt, const Ray& ray, Vector2& local);
+    static bool RayToWorldPointInRectangle(const RectTransform* rt, const Ray& ray, Vector3& world);
     static bool ScreenPointToWorldPointInRectangle(const RectTransform* rt, const Vector2& screen,
                                                    const Camera* cam, Vector3& world);
     static bool RectangleContainsScreenPoint(const RectTransform* rt, const Vector2& screen,

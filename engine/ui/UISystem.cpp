@@ -71,9 +71,12 @@ std::vector<int> HierarchyKey(Transform* t, const std::unordered_map<const GameO
 struct TreeState {
     float alpha = 1;
     bool blocks = true;
-    std::vector<RectTransform*> clips;
+    const std::vector<RectTransform*>* clips = nullptr;  // masks above, innermost last
 };
 
+const std::vector<RectTransform*> kNoClips;
+
+// One pass over the object's components: no lists made per object.
 void Visit(Transform* t, const Transform* unitRoot, Canvas* unit, Camera* cam, TreeState st,
            std::vector<UIDrawItem>& out) {
     GameObject* go = t->gameObject();
@@ -81,23 +84,38 @@ void Visit(Transform* t, const Transform* unitRoot, Canvas* unit, Camera* cam, T
     if (t != unitRoot)
         if (auto* nested = go->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
             return;
-    for (auto* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) {
-            st.alpha = g->alpha;
-            st.blocks = g->blocksRaycasts;
-        } else {
-            st.alpha *= g->alpha;
-            st.blocks = st.blocks && g->blocksRaycasts;
+    const auto& comps = go->components();
+    if (go->GetComponent<CanvasGroup>())
+        for (auto& c : comps) {
+            if (!c->IsAlive()) continue;
+            auto* g = ComponentCast<CanvasGroup>(c.get());
+            if (!g || !g->enabled()) continue;
+            if (g->ignoreParentGroups) {
+                st.alpha = g->alpha;
+                st.blocks = g->blocksRaycasts;
+            } else {
+                st.alpha *= g->alpha;
+                st.blocks = st.blocks && g->blocksRaycasts;
+            }
         }
-    }
-    for (auto* g : go->GetComponents<Graphic>())
-        if (g->enabled()) out.push_back({g, unit, cam, st.alpha, st.blocks, st.clips});
+    const std::vector<RectTransform*>& clips = st.clips ? *st.clips : kNoClips;
+    if (go->GetComponent<Graphic>())
+        for (auto& c : comps)
+            if (c->IsAlive())
+                if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
+                    out.push_back({g, unit, cam, st.alpha, st.blocks, clips});
+    const auto& kids = t->children();
+    if (kids.empty()) return;
     auto* mask = go->GetComponent<Mask>();
     auto* mask2d = go->GetComponent<RectMask2D>();
+    std::vector<RectTransform*> inner;
     if ((mask && mask->enabled()) || (mask2d && mask2d->enabled()))
-        if (auto* rt = go->GetComponent<RectTransform>()) st.clips.push_back(rt);
-    for (Transform* ch : t->children()) Visit(ch, unitRoot, unit, cam, st, out);
+        if (auto* rt = go->GetComponent<RectTransform>()) {
+            inner = clips;
+            inner.push_back(rt);
+            st.clips = &inner;
+        }
+    for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i], unitRoot, unit, cam, st, out);
 }
 
 }  // namespace
@@ -146,17 +164,26 @@ std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen) { return 
 
 std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen, const std::vector<UIDrawItem>& items) {
     std::vector<RaycastResult> hits;
+    Transform::ReadScope reading;  // only reads below
+    // Items come grouped by canvas: the screen ray is made once per camera run.
+    const Camera* rayCam = nullptr;
+    Ray ray = RectTransformUtility::ScreenRay(screen, nullptr);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget || !it->blocksRaycasts) continue;
         RectTransform* rt = g->rectTransform();
+        if (!rt || !rt->transform()) continue;
+        if (it->camera != rayCam) {
+            rayCam = it->camera;
+            ray = RectTransformUtility::ScreenRay(screen, rayCam);
+        }
         Vector2 local;
-        if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen, it->camera, local) ||
-            !rt->rect().Contains(local))
+        if (!RectTransformUtility::RayToLocalPointInRectangle(rt, ray, local) || !rt->rect().Contains(local))
             continue;
         bool clipped = false;
         for (RectTransform* clip : it->clips)
-            if (!RectTransformUtility::RectangleContainsScreenPoint(clip, screen, it->camera)) {
+            if (Vector2 at; !clip || !clip->transform() || !RectTransformUtility::RayToLocalPointInRectangle(clip, ray, at) ||
+                            !clip->rect().Contains(at)) {
                 clipped = true;
                 break;
             }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@
 #include "engine/physics3d/SphereCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -434,6 +437,166 @@ TEST_F(CacheStaleness, RectanglesFollowTheirParentsAndLayouts) {
         k.change(*this, parent, other, child);
         EXPECT_NEAR(child->rect().width, k.childSize.x, 1e-3f);
         EXPECT_NEAR(child->rect().height, k.childSize.y, 1e-3f);
+        for (GameObject* g : scene().RootObjects()) Destroy(g);
+        StepFrames(1);
+    }
+}
+
+// The scene stops calling a step a component lacks; everything else about who runs holds.
+TEST_F(CacheStaleness, StepsRunForEveryComponentThatHasThem) {
+    // Only the late and fixed steps: its empty Update is dropped after the first frame.
+    struct LateOnly : Component {
+        int lates = 0, fixed = 0;
+        void LateUpdate() override { ++lates; }
+        void FixedUpdate() override { ++fixed; }
+    };
+    struct Updater : Component {
+        std::shared_ptr<int> updates = std::make_shared<int>(0);  // outlives the component
+        std::function<void(Updater&)> then;
+        void Update() override {
+            ++*updates;
+            if (then) then(*this);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CacheStaleness&, Updater*, Updater*)> change;
+        int aRuns, bRuns;  // Updates from the change to three frames after it
+    };
+    const Case cases[] = {
+        {"unchanged", [](CacheStaleness&, Updater*, Updater*) {}, 3, 3},
+        {"disabled for a frame",
+         [](CacheStaleness& t, Updater* a, Updater*) {
+             a->SetEnabled(false);
+             t.Frames(1);
+             a->SetEnabled(true);
+         },
+         3, 4},
+        {"destroyed by an earlier one mid-frame",
+         [](CacheStaleness&, Updater* a, Updater* b) {
+             a->then = [b](Updater& self) {
+                 Destroy(b);
+                 self.then = nullptr;
+             };
+         },
+         3, 0},
+        {"one added mid-frame",
+         [](CacheStaleness&, Updater* a, Updater*) {
+             a->then = [](Updater& self) {
+                 auto* added = GameObject::Create("added")->AddComponent<Updater>();
+                 added->name = "added";
+                 self.then = nullptr;
+             };
+         },
+         3, 3},
+        {"object hidden for two frames",
+         [](CacheStaleness& t, Updater*, Updater* b) {
+             b->gameObject()->SetActive(false);
+             t.Frames(2);
+             b->gameObject()->SetActive(true);
+         },
+         5, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* late = GameObject::Create("late")->AddComponent<LateOnly>();
+        auto* a = GameObject::Create("a")->AddComponent<Updater>();
+        auto* b = GameObject::Create("b")->AddComponent<Updater>();
+        Frames(2);  // every step tried: the ones a component lacks are known
+        std::shared_ptr<int> aRuns = a->updates, bRuns = b->updates;
+        const int a0 = *aRuns, b0 = *bRuns, lates0 = late->lates, fixed0 = late->fixed;
+        k.change(*this, a, b);
+        const int lates1 = late->lates;
+        Frames(3);
+        EXPECT_EQ(*aRuns - a0, k.aRuns);
+        EXPECT_EQ(*bRuns - b0, k.bRuns);
+        EXPECT_EQ(late->lates - lates1, 3);
+        EXPECT_GT(late->lates, lates0);
+        EXPECT_GT(late->fixed, fixed0);
+        for (auto* u : scene().FindObjectsOfType<Updater>())
+            if (u->name == "added") EXPECT_EQ(*u->updates, 2);  // from the frame after it came
+        for (GameObject* g : scene().RootObjects()) Destroy(g);
+        StepFrames(1);
+    }
+}
+
+// Searches by type remember their lists until a component is added or freed.
+TEST_F(CacheStaleness, SearchesByTypeFollowAddsAndDestroys) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> change;  // after a search found one Derived on the object
+        int active, all;                          // then found: active ones, inactive included
+    };
+    const Case cases[] = {
+        {"unchanged", [](GameObject*) {}, 1, 1},
+        {"another added", [](GameObject* g) { GameObject::Create("more")->AddComponent<Derived>(); (void)g; }, 2, 2},
+        {"destroyed mid-frame", [](GameObject* g) { Destroy(g->GetComponent<Derived>()); }, 0, 0},
+        {"object hidden", [](GameObject* g) { g->SetActive(false); }, 0, 1},
+        {"a base-type one added", [](GameObject* g) { g->AddComponent<Base>(); }, 1, 1},
+        {"other types leave it alone", [](GameObject* g) { g->AddComponent<Other>(); }, 1, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* g = GameObject::Create("holder");
+        g->AddComponent<Derived>();
+        ASSERT_EQ(scene().FindObjectsOfType<Derived>().size(), 1u);
+        ASSERT_NE(scene().FindObjectOfType<Derived>(), nullptr);
+        k.change(g);
+        EXPECT_EQ(static_cast<int>(scene().FindObjectsOfType<Derived>().size()), k.active);
+        EXPECT_EQ(static_cast<int>(scene().FindObjectsOfType<Derived>(true).size()), k.all);
+        EXPECT_EQ(scene().FindObjectOfType<Derived>() != nullptr, k.active > 0);
+        EXPECT_EQ(scene().FindObjectOfType<Derived>([](Derived*) { return true; }) != nullptr, k.active > 0);
+        StepFrames(1);  // freed ones leave the lists
+        EXPECT_EQ(static_cast<int>(scene().FindObjectsOfType<Derived>(true).size()), k.all);
+        for (GameObject* r : scene().RootObjects()) Destroy(r);
+        StepFrames(1);
+    }
+}
+
+// A group's sizes are shared while the layouts are read; a change below must still show above.
+TEST_F(CacheStaleness, NestedLayoutSizesFollowTheirChildren) {
+    struct Case {
+        const char* name;
+        std::function<void(HorizontalLayoutGroup*, std::vector<RectTransform*>&)> change;
+        float fittedWidth;  // of the column fitted round the row
+    };
+    const Case cases[] = {
+        {"unchanged", [](HorizontalLayoutGroup*, std::vector<RectTransform*>&) {}, 220},
+        {"a cell widened", [](HorizontalLayoutGroup*, std::vector<RectTransform*>& c) { c[0]->SetSizeDelta({150, 40}); },
+         270},
+        {"a cell hidden",
+         [](HorizontalLayoutGroup*, std::vector<RectTransform*>& c) { c[1]->gameObject()->SetActive(false); }, 100},
+        {"the row's spacing changed", [](HorizontalLayoutGroup* row, std::vector<RectTransform*>&) { row->spacing = 50; },
+         250},
+        {"a cell added",
+         [](HorizontalLayoutGroup* row, std::vector<RectTransform*>&) {
+             RectTransform::Create("more", row->rectTransform())->SetSizeDelta({30, 40});
+         },
+         270},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        RectTransform* column = RectTransform::Create("column");
+        auto* v = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+        v->childControlWidth = true;
+        v->childForceExpandWidth = v->childForceExpandHeight = false;
+        auto* fit = column->gameObject()->AddComponent<ContentSizeFitter>();
+        fit->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+        RectTransform* rowRect = RectTransform::Create("row", column);
+        auto* row = rowRect->gameObject()->AddComponent<HorizontalLayoutGroup>();
+        row->childForceExpandWidth = row->childForceExpandHeight = false;
+        row->spacing = 20;
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < 2; ++i) {
+            cells.push_back(RectTransform::Create("cell" + std::to_string(i), rowRect));
+            cells.back()->SetSizeDelta({100, 40});
+        }
+        Frames(2);
+        ASSERT_NEAR(column->rect().width, 220, 1e-3f);
+        k.change(row, cells);
+        Frames(2);
+        EXPECT_NEAR(column->rect().width, k.fittedWidth, 1e-3f);
+        EXPECT_NEAR(rowRect->rect().width, k.fittedWidth, 1e-3f);
         for (GameObject* g : scene().RootObjects()) Destroy(g);
         StepFrames(1);
     }
