@@ -459,15 +459,7 @@ struct SpriteShader {
                         }
                         if (!iv.empty()) pieces[m++] = iv;
                     }
-                    std::sort(pieces, pieces + m, [](auto& x, auto& y) { return x.lo < y.lo; });
-                    int merged = 0;
-                    for (int k = 0; k < m; ++k) {
-                        if (merged && pieces[k].lo <= out[merged - 1].hi)
-                            out[merged - 1].hi = std::max(out[merged - 1].hi, pieces[k].hi);
-                        else
-                            out[merged++] = pieces[k];
-                    }
-                    return merged;
+                    return shapes::MergeIntervals(pieces, m, out);
                 };
                 shapes::Interval edge[5], fills[5];
                 const int ne = star(out + 0.0085, edge), nf = star(-in - 0.015, fills);
@@ -492,15 +484,7 @@ struct SpriteShader {
                     for (const shapes::Interval& iv :
                          {diamond, shapes::InDisc(p, -0.25, 0.75, r + tau), shapes::InDisc(p, 0.25, 0.75, r + tau)})
                         if (!iv.empty()) pieces[m++] = iv;
-                    std::sort(pieces, pieces + m, [](auto& x, auto& y) { return x.lo < y.lo; });
-                    int merged = 0;
-                    for (int k = 0; k < m; ++k) {
-                        if (merged && pieces[k].lo <= out[merged - 1].hi)
-                            out[merged - 1].hi = std::max(out[merged - 1].hi, pieces[k].hi);
-                        else
-                            out[merged++] = pieces[k];
-                    }
-                    return merged;
+                    return shapes::MergeIntervals(pieces, m, out);
                 };
                 shapes::Interval edge[3], fills[3];
                 const int ne = heart((out + 0.0112) * kx, edge), nf = heart((-in - 0.0182) * kx, fills);

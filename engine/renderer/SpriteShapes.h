@@ -126,6 +126,20 @@ struct Interval {
     bool empty() const { return !(lo <= hi); }
 };
 
+// Sorts the m pieces by their start and writes their union to out, left to right;
+// gives the count written.
+inline int MergeIntervals(Interval* pieces, int m, Interval* out) {
+    std::sort(pieces, pieces + m, [](const Interval& x, const Interval& y) { return x.lo < y.lo; });
+    int merged = 0;
+    for (int k = 0; k < m; ++k) {
+        if (merged && pieces[k].lo <= out[merged - 1].hi)
+            out[merged - 1].hi = std::max(out[merged - 1].hi, pieces[k].hi);
+        else
+            out[merged++] = pieces[k];
+    }
+    return merged;
+}
+
 inline Interval Hull(Interval a, Interval b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
