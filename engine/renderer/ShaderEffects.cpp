@@ -112,6 +112,46 @@ float ShaderEffects::DissolveNoise(float u, float v) {
     return std::clamp(n, 0.f, 0.99999f);
 }
 
+bool ShaderEffects::SourceRect(const Material& m, int width, int height, int& x0, int& y0, int& x1, int& y1) {
+    if (width <= 0 || height <= 0) return false;
+    const ImagePass* pass = FindImagePass(m.shaderName);
+    using Fn = void (*)(const Material&, const uint8_t*, uint8_t*, int, int);
+    const Fn* fn = pass ? pass->target<Fn>() : nullptr;
+    if (!fn || *fn != &ShaderEffects::Kaleidoscope) return false;
+    const float twoPi = 2 * Mathf::PI;
+    float divisor = m.GetFloat("_Divisor");
+    if (!(divisor > 1e-4f) || !std::isfinite(divisor)) divisor = twoPi;
+    divisor = std::min(divisor, twoPi);
+    const float offset = m.GetFloat("_Offset"), roll = m.GetFloat("_Roll");
+    if (!std::isfinite(offset) || !std::isfinite(roll)) return false;
+    if (divisor >= twoPi - 1e-6f) return false;  // one segment reads all around
+    divisor = std::max(divisor, twoPi / 1024);
+    // Every segment, turned or mirrored, reads the one wedge from angle offset to offset +
+    // divisor about the centre, out to the farthest pixel. Widened a little for the
+    // approximate angle of pixels next to a segment's edge.
+    const double cx = width * 0.5, cy = height * 0.5;
+    const double radius = std::sqrt(cx * cx + cy * cy) + 2;
+    const double margin = 0.01;
+    const double a0 = static_cast<double>(offset) - margin, a1 = static_cast<double>(offset) + divisor + margin;
+    double lx = 0, hx = 0, ly = 0, hy = 0;  // about the centre, which the wedge holds
+    auto take = [&](double a) {
+        const double px = std::cos(a) * radius, py = std::sin(a) * radius;
+        lx = std::min(lx, px), hx = std::max(hx, px), ly = std::min(ly, py), hy = std::max(hy, py);
+    };
+    take(a0);
+    take(a1);
+    // The arc's extremes along the axes, where it passes them.
+    const double quarter = Mathf::PI / 2;
+    for (double a = std::ceil(a0 / quarter) * quarter; a < a1; a += quarter) take(a);
+    // Sources are clamped into the picture, so the rectangle's part inside it is all that is read.
+    auto clampTo = [](double v, int n) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(n))); };
+    x0 = clampTo(std::floor(cx + lx) - 2, width);
+    x1 = clampTo(std::ceil(cx + hx) + 2, width);
+    y0 = clampTo(std::floor(cy + ly) - 2, height);
+    y1 = clampTo(std::ceil(cy + hy) + 2, height);
+    return true;
+}
+
 void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t* dst, int width, int height) {
     const float twoPi = 2 * Mathf::PI;
     float divisor = m.GetFloat("_Divisor");
