@@ -86,6 +86,62 @@ INSTANTIATE_TEST_SUITE_P(
                       FoldCase{"OffsetTurnsThePictureUnderIt", 2 * kPi, kPi, 0, false, {C, D, A, B}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every pixel of a noisy picture against the fold worked out pixel by pixel with the exact
+// angle: pixels within a hair of a segment's edge may fall either side, all others match.
+struct ExactFoldCase {
+    const char* name;
+    int width, height;
+    float divisor, offset, roll;
+    bool symmetry;
+};
+
+class ExactFold : public ::testing::TestWithParam<ExactFoldCase> {};
+
+TEST_P(ExactFold, EveryPixelShowsWhereItsSegmentFoldsIt) {
+    const ExactFoldCase& c = GetParam();
+    Material m{std::string(kShaderKaleidoscope)};
+    m.SetFloat("_Divisor", c.divisor);
+    m.SetFloat("_Offset", c.offset);
+    m.SetFloat("_Roll", c.roll);
+    if (c.symmetry) m.EnableKeyword("SYMMETRY_ON");
+    std::vector<uint8_t> src(static_cast<size_t>(c.width) * c.height * 4), dst(src.size(), 0);
+    uint32_t h = 12345;
+    for (uint8_t& b : src) b = static_cast<uint8_t>((h = h * 1664525u + 1013904223u) >> 24);
+    ShaderEffects::Kaleidoscope(m, src.data(), dst.data(), c.width, c.height);
+    const float cx = c.width * 0.5f, cy = c.height * 0.5f;
+    int checked = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            const double q = (std::atan2(static_cast<double>(dy), static_cast<double>(dx)) - c.roll) / c.divisor;
+            const double k = std::floor(q);
+            if (q - k < 1e-4 || k + 1 - q < 1e-4) continue;  // on an edge
+            float xx, xy, yx, yy;
+            if (c.symmetry && (static_cast<long>(k) & 1)) {
+                const float phi = static_cast<float>(k + 1) * c.divisor + c.roll + c.offset;
+                xx = std::cos(phi), xy = std::sin(phi), yx = std::sin(phi), yy = -std::cos(phi);
+            } else {
+                const float theta = c.offset - c.roll - static_cast<float>(k) * c.divisor;
+                xx = std::cos(theta), xy = -std::sin(theta), yx = std::sin(theta), yy = std::cos(theta);
+            }
+            const int sx = std::clamp(static_cast<int>(cx + xx * dx + xy * dy), 0, c.width - 1);
+            const int sy = std::clamp(static_cast<int>(cy + yx * dx + yy * dy), 0, c.height - 1);
+            const size_t at = (static_cast<size_t>(y) * c.width + x) * 4, from = (static_cast<size_t>(sy) * c.width + sx) * 4;
+            ASSERT_EQ(std::memcmp(&dst[at], &src[from], 4), 0) << "pixel " << x << ", " << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, c.width * c.height * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kaleidoscope, ExactFold,
+    ::testing::Values(ExactFoldCase{"PhoneSixMirrored", 720, 1280, kPi / 3, 0.7f, 2.1f, true},
+                      ExactFoldCase{"PhoneSixTurned", 720, 1280, kPi / 3, 5.9f, 0.3f, false},
+                      ExactFoldCase{"OddSizeFive", 333, 517, 2 * kPi / 5, 1.2f, -4.f, true},
+                      ExactFoldCase{"NarrowSegments", 200, 300, 2 * kPi / 40, 0.f, 0.05f, false},
+                      ExactFoldCase{"ThreeWide", 640, 360, 2 * kPi / 3, -2.5f, 6.2f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- effects in rendered frames ----
 
 // A quarter of the phone screen: 48 pixels per world unit, the origin at pixel (135, 240).
