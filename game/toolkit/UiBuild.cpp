@@ -32,16 +32,21 @@ engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite, bo
     return image;
 }
 
+engine::UIText* AddLabel(engine::RectTransform* rt, const std::string& text, int fontSize) {
+    auto* label = rt->gameObject()->AddComponent<engine::UIText>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    return label;
+}
+
 engine::Button* LabelButton(const std::string& name, engine::Component* parent, engine::Vector2 anchor,
                             engine::Vector2 pos, engine::Vector2 size, const std::string& art,
                             const std::string& text, int fontSize) {
     engine::RectTransform* rt = Box(name, parent, anchor, pos, size);
     AddImage(rt, art, true);
-    auto* label = Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<engine::UIText>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    AddLabel(Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size), text, fontSize);
     return rt->gameObject()->AddComponent<engine::Button>();
 }
 

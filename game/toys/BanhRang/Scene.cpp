@@ -155,11 +155,7 @@ GameObject* BuildBanhRang() {
     auto* nextRect = ui::Box("ButtonNext", canvas, {0.5f, 0}, {0, 150}, {420, 140});
     auto* next = nextRect->gameObject()->AddComponent<Button>();
     next->targetGraphic = ui::AddImage(nextRect, "button_green", true);
-    auto* label = ui::Box("Label", nextRect, {0.5f, 0.5f}, {0, 0}, {420, 140})->gameObject()->AddComponent<UIText>();
-    label->text = "NEXT";
-    label->fontSize = 56;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", nextRect, {0.5f, 0.5f}, {0, 0}, {420, 140}), "NEXT", 56);
     next->onClick.AddSceneListener([target = Ref<GearManager>(manager)] {
         if (target) target->ButtonNext();
     });

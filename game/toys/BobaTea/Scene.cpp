@@ -76,11 +76,7 @@ Button* TextButton(const std::string& name, Component* parent, Vector2 anchor, V
     auto* rt = ui::Box(name, parent, anchor, pos, size);
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->targetGraphic = ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 48;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size), text, 48);
     return button;
 }
 
@@ -275,11 +271,7 @@ GameObject* BuildBobaTea() {
     auto* face = ui::Box("Face", notice, {0.5f, 0.5f}, {0, 0}, {700, 140});
     face->gameObject()->AddComponent<CanvasGroup>();
     ui::AddImage(face, "rounded_black", false)->color = {0, 0, 0, 0.7f};
-    auto* text = ui::Box("Text", face, {0.5f, 0.5f}, {0, 0}, {700, 140})->gameObject()->AddComponent<UIText>();
-    text->text = "The cup is full!";
-    text->fontSize = 60;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
+    ui::AddLabel(ui::Box("Text", face, {0.5f, 0.5f}, {0, 0}, {700, 140}), "The cup is full!", 60);
     notice->gameObject()->SetActive(false);
     tea->fullToppingPf = notice->gameObject();
 

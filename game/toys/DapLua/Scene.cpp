@@ -153,11 +153,7 @@ GameObject* BuildDapLua() {
     auto* nextRect = ui::Box("NextMap", canvas, {1, 1}, {-160, -400}, {240, 110});
     auto* next = nextRect->gameObject()->AddComponent<Button>();
     next->targetGraphic = ui::AddImage(nextRect, "button_orange", true);
-    auto* label = ui::Box("Label", nextRect, {0.5f, 0.5f}, {0, 0}, {240, 110})->gameObject()->AddComponent<UIText>();
-    label->text = "NEXT";
-    label->fontSize = 44;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", nextRect, {0.5f, 0.5f}, {0, 0}, {240, 110}), "NEXT", 44);
     next->onClick.AddSceneListener([target = Ref<FireFlighting>(flighting)] {
         if (target) target->NextMap();
     });

@@ -63,11 +63,7 @@ Button* AddButton(const std::string& name, Component* parent, const std::string&
     auto* rt = ui::Box(name, parent, {0.5f, 0}, {0, 330}, {460, 160});
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->targetGraphic = ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, {460, 160})->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 64;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, {460, 160}), text, 64);
     return button;
 }
 

@@ -114,11 +114,7 @@ Button* AddButton(const std::string& name, Component* parent, const std::string&
     auto* rt = ui::Box(name, parent, {0.5f, 0}, pos, {420, 140});
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->targetGraphic = ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, {420, 140})->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 56;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, {420, 140}), text, 56);
     return button;
 }
 

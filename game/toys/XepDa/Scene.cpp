@@ -234,11 +234,7 @@ GameObject* BuildXepDa() {
     auto* toggleRect = ui::Box("BtnItems", canvas, {1, 0}, {-170, 130}, {260, 110});
     auto* toggle = toggleRect->gameObject()->AddComponent<Button>();
     toggle->targetGraphic = ui::AddImage(toggleRect, "button_green", true);
-    auto* label = ui::Box("Label", toggleRect, {0.5f, 0.5f}, {0, 0}, {260, 110})->gameObject()->AddComponent<UIText>();
-    label->text = "Stones";
-    label->fontSize = 44;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", toggleRect, {0.5f, 0.5f}, {0, 0}, {260, 110}), "Stones", 44);
     toggle->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->OnOff();
     });
