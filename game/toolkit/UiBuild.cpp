@@ -45,9 +45,10 @@ engine::Button* LabelButton(const std::string& name, engine::Component* parent, 
                             engine::Vector2 pos, engine::Vector2 size, const std::string& art,
                             const std::string& text, int fontSize) {
     engine::RectTransform* rt = Box(name, parent, anchor, pos, size);
-    AddImage(rt, art, true);
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic = AddImage(rt, art, true);
     AddLabel(Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size), text, fontSize);
-    return rt->gameObject()->AddComponent<engine::Button>();
+    return button;
 }
 
 }  // namespace game::ui

@@ -73,11 +73,7 @@ std::shared_ptr<Sprite> Tint(const std::string& name, SpriteShape shape, const C
 
 Button* TextButton(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                    const std::string& art, const std::string& text) {
-    auto* rt = ui::Box(name, parent, anchor, pos, size);
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = ui::AddImage(rt, art, true);
-    ui::AddLabel(ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size), text, 48);
-    return button;
+    return ui::LabelButton(name, parent, anchor, pos, size, art, text, 48);
 }
 
 // A panel hanging from the top edge with its row of items; the controller slides it.

@@ -137,10 +137,7 @@ GameObject* Buildvotdien() {
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60}));
     auto* score = ui::AddLabel(ui::Box("Score", canvas, {0.5f, 1}, {0, -420}, {600, 140}), "0", 110);
     controller->txtScore = score;
-    auto* switchRect = ui::Box("Switch", canvas, {1, 0}, {-200, 200}, {260, 140});
-    auto* button = switchRect->gameObject()->AddComponent<Button>();
-    button->targetGraphic = ui::AddImage(switchRect, "button_red", true);
-    ui::AddLabel(ui::Box("Label", switchRect, {0.5f, 0.5f}, {0, 0}, {260, 140}), "ON/OFF", 52);
+    auto* button = ui::LabelButton("Switch", canvas, {1, 0}, {-200, 200}, {260, 140}, "button_red", "ON/OFF", 52);
     button->onClick.AddSceneListener([target = Ref<ElectricRacket>(electric)] {
         if (target) target->OnSet();
     });
