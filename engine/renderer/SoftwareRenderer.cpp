@@ -239,6 +239,8 @@ struct SpriteShader {
     float cutoff = 0;
     // Where depth was written this pass: rows and parts of rows away from it skip the test.
     const DepthTiles* depthTiles = nullptr;
+    // Bytes from one row of the buffer to the next (0: unknown).
+    size_t rowBytes = 0;
 
     void SetShape(SpriteShape s) {
         shape = s;
@@ -408,6 +410,15 @@ struct SpriteShader {
 
         RowCuts cuts;
         if (Cut(cuts, n, u, v, du, dv)) {
+#if defined(__SSE2__)
+            // The edge pixels are read before they are blended, and the rows below will have
+            // theirs about here: fetched now, they are in cache when those rows come.
+            if (rowBytes && cuts.edgeA < cuts.edgeB) {
+                const uint8_t* ahead = px + 2 * rowBytes;
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<ptrdiff_t>(cuts.edgeA) * 4), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<ptrdiff_t>(cuts.edgeB - 1) * 4), _MM_HINT_T0);
+            }
+#endif
             auto edges = [&](int from, int to) {
                 bool off;
                 for (int i = from; i < to; ++i) {
@@ -1039,6 +1050,7 @@ struct SoftwareRenderer::Impl {
     void DrawShaded(const View& v, const ClipVertex* q, int n, PixelRect clip, DepthMode dm, SpriteShader& sh) {
         sh.Finish();
         sh.depthTiles = &depthDirty;
+        sh.rowBytes = fb.pitch();
         if (sh.isFlat())
             Draw<0>(v, q, n, clip, dm, FlatShader{{sh.color.r, sh.color.g, sh.color.b, sh.color.a}});
         else
@@ -1621,6 +1633,7 @@ struct SoftwareRenderer::Impl {
         sh.maskOut = maskOut;
         sh.maskWidth = fb.width();
         sh.depthTiles = &depthDirty;
+        sh.rowBytes = fb.pitch();
         (void)v;
         sh.Finish();
         raster.Polygon<2>(q, 4, clip, DepthFor(TestIfUsed(), q, 4), sh);
