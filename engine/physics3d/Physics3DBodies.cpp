@@ -6,6 +6,8 @@ namespace engine {
 // ---------------------------------------------------------------- upkeep
 
 void Physics3DWorld::Impl::Sync() {
+    // Only reads transforms: each world pose is checked against its parents once.
+    Transform::ReadScope reading;
     if (Physics::gravity != appliedGravity) {
         appliedGravity = Physics::gravity;
         for (auto& b : bodies) b->settingsValid = false;  // re-applied (and woken) below
