@@ -1930,6 +1930,12 @@ struct SoftwareRenderer::Impl {
         const int r0 = effectRows.empty() ? 0 : effectRows.y0, r1 = effectRows.empty() ? H : effectRows.y1;
         for (int y = r0; y < r1; ++y)
             std::memcpy(src + static_cast<size_t>(H - 1 - y) * pitch, fb.data() + y * pitch, pitch);
+        if (!effectRows.empty()) {
+            // The built-in fold (the one pass that says what it reads) writes the frame itself.
+            ShaderEffects::KaleidoscopeInto(m, src, fb.data() + static_cast<size_t>(H - 1) * pitch,
+                                            -static_cast<std::ptrdiff_t>(pitch), W, H);
+            return;
+        }
         (*pass)(m, src, dst, W, H);
         for (int y = 0; y < H; ++y)
             std::memcpy(fb.data() + y * pitch, dst + static_cast<size_t>(H - 1 - y) * pitch, pitch);
