@@ -124,6 +124,91 @@ struct RowCuts {
     static int Ceil(double t) { return static_cast<int>(std::ceil(std::clamp(t, -1e6, 1e6))); }
 };
 
+// Which 16 x 16 tiles of the buffer opaque meshes wrote depth into during a camera's
+// pass: everywhere else depth still holds 1, so the test there always passes and
+// drawing can skip it.
+class DepthTiles {
+public:
+    static constexpr int kShift = 4;
+    void Resize(int width, int height) {
+        words_ = (((width + 15) >> kShift) + 63) / 64;
+        rows_ = (height + 15) >> kShift;
+        bits_.assign(static_cast<size_t>(words_) * static_cast<size_t>(rows_), 0);
+        y0_ = rows_, y1_ = 0;
+        all_ = false;
+    }
+    void Clear() {
+        if (y0_ < y1_)
+            std::memset(bits_.data() + static_cast<size_t>(y0_) * words_, 0,
+                        static_cast<size_t>(y1_ - y0_) * words_ * sizeof(uint64_t));
+        y0_ = rows_, y1_ = 0;
+        all_ = false;
+    }
+    bool empty() const { return !all_ && y0_ >= y1_; }
+    // Pixels r (clipped to the buffer by the caller).
+    void Mark(const PixelRect& r) {
+        if (r.empty()) return;
+        const int ty0 = r.y0 >> kShift, ty1 = ((r.y1 - 1) >> kShift) + 1;
+        const int tx0 = r.x0 >> kShift, tx1 = (r.x1 - 1) >> kShift;
+        for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
+            const uint64_t m = Bits(w, tx0, tx1);
+            for (int ty = ty0; ty < ty1; ++ty) bits_[static_cast<size_t>(ty) * words_ + w] |= m;
+        }
+        y0_ = std::min(y0_, ty0), y1_ = std::max(y1_, ty1);
+    }
+    // Depth may have been written anywhere (a polygon too large to place).
+    void MarkAll() { all_ = true; }
+    // Whether any marked tile meets pixels r (clipped to the buffer by the caller).
+    bool Any(const PixelRect& r) const {
+        if (r.empty()) return false;
+        if (all_) return true;
+        const int ty0 = std::max(r.y0 >> kShift, y0_), ty1 = std::min(((r.y1 - 1) >> kShift) + 1, y1_);
+        const int tx0 = r.x0 >> kShift, tx1 = (r.x1 - 1) >> kShift;
+        for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
+            const uint64_t m = Bits(w, tx0, tx1);
+            for (int ty = ty0; ty < ty1; ++ty)
+                if (bits_[static_cast<size_t>(ty) * words_ + w] & m) return true;
+        }
+        return false;
+    }
+    // Of columns x0 .. x1 - 1 of a row, the part from the first marked tile to the end of the
+    // last one, clipped to them; lo >= hi when none is marked.
+    void RowRange(int row, int x0, int x1, int& lo, int& hi) const {
+        lo = x1, hi = x1;
+        if (x0 >= x1) return;
+        if (all_) {
+            lo = x0;
+            return;
+        }
+        const int ty = row >> kShift;
+        if (ty < y0_ || ty >= y1_) return;
+        const uint64_t* line = bits_.data() + static_cast<size_t>(ty) * words_;
+        const int tx0 = x0 >> kShift, tx1 = (x1 - 1) >> kShift;
+        int first = -1, last = -1;
+        for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
+            const uint64_t m = line[w] & Bits(w, tx0, tx1);
+            if (!m) continue;
+            if (first < 0) first = w * 64 + __builtin_ctzll(m);
+            last = w * 64 + 63 - __builtin_clzll(m);
+        }
+        if (first < 0) return;
+        lo = std::max(x0, first << kShift);
+        hi = std::min(x1, (last + 1) << kShift);
+    }
+
+private:
+    // Tiles tx0 .. tx1 (inclusive) that fall in word w.
+    static uint64_t Bits(int w, int tx0, int tx1) {
+        const int a = std::max(tx0 - w * 64, 0), b = std::min(tx1 - w * 64, 63);
+        const uint64_t hiMask = b == 63 ? ~0ull : (2ull << b) - 1;
+        return hiMask & ~((1ull << a) - 1);
+    }
+    int words_ = 0, rows_ = 0;
+    int y0_ = 0, y1_ = 0;  // tile rows with a mark lie in y0_ .. y1_ - 1
+    bool all_ = false;
+    std::vector<uint64_t> bits_;
+};
+
 // Everything a sprite-like quad needs per pixel: sprites, UI images, masks, particles.
 struct SpriteShader {
     Color color = Color::White();
@@ -152,6 +237,10 @@ struct SpriteShader {
     // Mask writing instead of drawing.
     uint8_t* maskOut = nullptr;
     float cutoff = 0;
+    // Where depth was written this pass: rows and parts of rows away from it skip the test.
+    const DepthTiles* depthTiles = nullptr;
+    // Bytes from one row of the buffer to the next (0: unknown).
+    size_t rowBytes = 0;
 
     void SetShape(SpriteShape s) {
         shape = s;
@@ -223,10 +312,18 @@ struct SpriteShader {
         uint8_t* outRow = maskOut ? maskOut + static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + xs : nullptr;
         uint8_t* px = line + static_cast<size_t>(xs) * 4;
         float* zRow = depth ? depth->z + xs : nullptr;
+        // Pixels zLo .. zHi - 1 of the row (from xs) are where depth may have been written;
+        // elsewhere it holds 1, which passes the test.
+        int zLo = 0, zHi = n;
+        if (zRow && depthTiles && !depth->write) {
+            depthTiles->RowRange(row, xs, xs + n, zLo, zHi);
+            zLo -= xs, zHi -= xs;
+            if (zLo >= zHi) zRow = nullptr;
+        }
         // Pixel i of the row (from xs) is drawn at all: the mask and the depth test let it.
         auto passes = [&](int i) {
             if (maskRow && (maskRow[i] != 0) != want) return false;
-            if (zRow) {
+            if (zRow && i >= zLo && i < zHi) {
                 const float z = depth->z0 + depth->dz * static_cast<float>(i);
                 if (!(z <= zRow[i] && z >= 0.f && z <= 1.f)) return false;
             }
@@ -235,14 +332,24 @@ struct SpriteShader {
         auto wrote = [&](int i, int a) {  // a solid enough pixel writes its depth
             if (zRow && depth->write && a > 128) zRow[i] = depth->z0 + depth->dz * static_cast<float>(i);
         };
+        auto plain = [&](int i0, int i1) {
+            if (i0 >= i1) return;
+            if (outRow)
+                std::memset(outRow + i0, 1, static_cast<size_t>(i1 - i0));
+            else
+                Rasterizer::BlendSpan(px + static_cast<size_t>(i0) * 4, c8, alpha256, i1 - i0);
+        };
         auto fill = [&](int i0, int i1) {  // pixels i0 .. i1 - 1, fully covered
             if (outRow && !(color.a > cutoff)) return;
             if (!maskRow && !zRow) {
-                if (outRow)
-                    std::memset(outRow + i0, 1, static_cast<size_t>(i1 - i0));
-                else
-                    Rasterizer::BlendSpan(px + static_cast<size_t>(i0) * 4, c8, alpha256, i1 - i0);
+                plain(i0, i1);
                 return;
+            }
+            if (!maskRow && !depth->write) {
+                // Only the part where depth was written needs the test.
+                plain(i0, std::min(i1, zLo));
+                plain(std::max(i0, zHi), i1);
+                i0 = std::max(i0, zLo), i1 = std::min(i1, zHi);
             }
             // Where the depth test alone decides, runs of it from a plain compare.
             auto depthPasses = [&](int k) {
@@ -303,6 +410,15 @@ struct SpriteShader {
 
         RowCuts cuts;
         if (Cut(cuts, n, u, v, du, dv)) {
+#if defined(__SSE2__)
+            // The edge pixels are read before they are blended, and the rows below will have
+            // theirs about here: fetched now, they are in cache when those rows come.
+            if (rowBytes && cuts.edgeA < cuts.edgeB) {
+                const uint8_t* ahead = px + 2 * rowBytes;
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<ptrdiff_t>(cuts.edgeA) * 4), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<ptrdiff_t>(cuts.edgeB - 1) * 4), _MM_HINT_T0);
+            }
+#endif
             auto edges = [&](int from, int to) {
                 bool off;
                 for (int i = from; i < to; ++i) {
@@ -845,7 +961,7 @@ struct SoftwareRenderer::Impl {
     bool maskReady = false;
     // Where opaque meshes wrote depth in this camera's pass: elsewhere the depth
     // test always passes, and skipping it saves a read per pixel.
-    PixelRect depthDirty;
+    DepthTiles depthDirty;
     // Where depth was written since it was last reset: everywhere else it holds 1.
     PixelRect depthWritten;
     PixelRect effectRows;  // the rows the current camera's image pass reads, when it said which
@@ -865,19 +981,21 @@ struct SoftwareRenderer::Impl {
             y1 = std::max(y1, rv[k].y);
         }
         if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) {  // huge or not finite: keep the test
-            if (dm == DepthMode::TestWrite) depthWritten = raster.full();
+            if (dm == DepthMode::TestWrite) {
+                depthWritten = raster.full();
+                depthDirty.MarkAll();
+            }
             return dm;
         }
         PixelRect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
                     static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+        r = r.Intersect(raster.full());
         if (dm == DepthMode::TestWrite) {
-            depthWritten = Union(depthWritten, r.Intersect(raster.full()));
-            depthDirty = depthDirty.empty() ? r
-                                            : PixelRect{std::min(depthDirty.x0, r.x0), std::min(depthDirty.y0, r.y0),
-                                                        std::max(depthDirty.x1, r.x1), std::max(depthDirty.y1, r.y1)};
+            depthWritten = Union(depthWritten, r);
+            depthDirty.Mark(r);
             return dm;
         }
-        return r.Intersect(depthDirty).empty() ? DepthMode::Off : dm;
+        return depthDirty.Any(r) ? dm : DepthMode::Off;
     }
 
     explicit Impl(SoftwareRenderer* o) : owner(o) {}
@@ -887,6 +1005,7 @@ struct SoftwareRenderer::Impl {
         depth.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 1.f);
         depthWritten = {};
         mask.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 0);
+        depthDirty.Resize(fb.width(), fb.height());
         raster.Bind(&fb, &depth);
     }
 
@@ -931,6 +1050,8 @@ struct SoftwareRenderer::Impl {
 
     void DrawShaded(const View& v, const ClipVertex* q, int n, PixelRect clip, DepthMode dm, SpriteShader& sh) {
         sh.Finish();
+        sh.depthTiles = &depthDirty;
+        sh.rowBytes = fb.pitch();
         if (sh.isFlat())
             Draw<0>(v, q, n, clip, dm, FlatShader{{sh.color.r, sh.color.g, sh.color.b, sh.color.a}});
         else
@@ -1512,6 +1633,8 @@ struct SoftwareRenderer::Impl {
         sh.hw = sh.hh = r;
         sh.maskOut = maskOut;
         sh.maskWidth = fb.width();
+        sh.depthTiles = &depthDirty;
+        sh.rowBytes = fb.pitch();
         (void)v;
         sh.Finish();
         raster.Polygon<2>(q, 4, clip, DepthFor(TestIfUsed(), q, 4), sh);
@@ -1996,7 +2119,7 @@ struct SoftwareRenderer::Impl {
                 }
             }
             Clear(v, *cam);
-            depthDirty = {};
+            depthDirty.Clear();
             DrawWorld(v);
             DrawUI(v, ui, cam);
             ImageEffect(cam);
