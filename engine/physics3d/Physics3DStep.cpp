@@ -21,6 +21,7 @@ void Physics3DWorld::Impl::Step(float dt) {
     StepJoints(dt);
     ApplyForces();  // and notes what the step starts from
     world.stepSimulation(dt, 0, dt);
+    Changed();
     WriteBack();  // caps spins, then writes poses back
     // With nobody to hear them, touches are still tracked but contact points and
     // callbacks are left out.

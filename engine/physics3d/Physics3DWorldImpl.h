@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/GameObject.h"
@@ -302,6 +303,28 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     std::vector<std::pair<int, BodyRec*>> writeList;
     std::vector<btCollisionObject*> candidates;
     std::vector<Target> targets;
+
+    // Changes whenever what a ray could meet may have changed: an object added,
+    // removed, reshaped or moved, or a step taken.
+    std::uint64_t geometry = 1;
+    void Changed() { ++geometry; }
+    // The last ray's candidates and each one's hit, worked out when a query first
+    // accepts it: the pointer's ray is cast by every touch component in a frame,
+    // and while neither the ray nor the world changed the answers stay the same.
+    struct RayResult {
+        signed char state;  // -1 not tested yet, 0 missed, 1 hit
+        float fraction;
+        int triangle;
+        btVector3 normal;
+    };
+    struct RayMemo {
+        btVector3 from{0, 0, 0}, to{0, 0, 0};
+        std::uint64_t geometry = 0;  // 0: nothing kept
+        std::vector<Target> targets;
+        std::vector<RayResult> results;
+        std::vector<float> entry;  // where the ray enters each target's bounds
+        std::vector<int> order;    // targets by entry
+    } rayMemo;
 };
 
 }  // namespace engine

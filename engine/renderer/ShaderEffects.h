@@ -48,6 +48,10 @@ public:
     static float DissolveNoise(float u, float v);
 
     static void Kaleidoscope(const Material& m, const uint8_t* src, uint8_t* dst, int width, int height);
+    // The part of a width x height source the image pass for m reads, as columns x0..x1 and
+    // rows y0..y1 from the bottom (ends exclusive); false when it may read any pixel (or the
+    // pass is not the built-in fold). A camera only needs to draw that part.
+    static bool SourceRect(const Material& m, int width, int height, int& x0, int& y0, int& x1, int& y1);
 };
 
 }  // namespace engine

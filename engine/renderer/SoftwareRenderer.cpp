@@ -1041,6 +1041,7 @@ struct SoftwareRenderer::Impl {
     DepthTiles depthDirty;
     // Where depth was written since it was last reset: everywhere else it holds 1.
     PixelRect depthWritten;
+    PixelRect effectRows;  // the rows the current camera's image pass reads, when it said which
     static PixelRect Union(const PixelRect& a, const PixelRect& b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
@@ -2125,7 +2126,9 @@ struct SoftwareRenderer::Impl {
         scratch.resize(pitch * static_cast<size_t>(H) * 2);
         uint8_t* src = scratch.data();
         uint8_t* dst = scratch.data() + pitch * static_cast<size_t>(H);
-        for (int y = 0; y < H; ++y)
+        // Only the rows the pass reads, when it said which.
+        const int r0 = effectRows.empty() ? 0 : effectRows.y0, r1 = effectRows.empty() ? H : effectRows.y1;
+        for (int y = r0; y < r1; ++y)
             std::memcpy(src + static_cast<size_t>(H - 1 - y) * pitch, fb.data() + y * pitch, pitch);
         (*pass)(m, src, dst, W, H);
         for (int y = 0; y < H; ++y)
@@ -2176,6 +2179,16 @@ struct SoftwareRenderer::Impl {
             View v = CameraView(cam);
             if (v.rect.Intersect(raster.full()).empty()) continue;
             if (HiddenByLaterCamera(cameras, i, v.rect)) continue;
+            // A fold that reads only part of the picture: the camera draws only that part.
+            effectRows = {};
+            if (cam->imageEffectMaterial && !cam->imageEffect) {
+                int x0, y0, x1, y1;
+                const int H = fb.height();
+                if (ShaderEffects::SourceRect(*cam->imageEffectMaterial, fb.width(), H, x0, y0, x1, y1)) {
+                    effectRows = {x0, H - y1, x1, H - y0};
+                    v.rect = v.rect.Intersect(effectRows);
+                }
+            }
             Clear(v, *cam);
             depthDirty.Clear();
             DrawWorld(v);

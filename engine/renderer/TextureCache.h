@@ -187,9 +187,50 @@ template <class Each>
     // Bilinear in 16-bit lanes: the two texels of a row side by side, channels in 1/64 of a
     // level, weights in 1/32768; within a few hundredths of a level of the float sum.
     const __m128i bias = _mm_set1_epi16(1);  // centres the truncation of the two steps
+    const Color32* data = texels.data();
+    if (inside && sy == 0) {
+        // Along a texel row (an axis-aligned layer): one pair of rows and one vertical weight
+        // for the run, so each column pair's vertical blend is made once, when the run reaches it.
+        const int y0 = static_cast<int>(fy >> 32);
+        const int ya = y0 < 0 ? (clamp ? 0 : height - 1) : y0;
+        const int yb = y0 + 1 >= height ? (clamp ? height - 1 : 0) : y0 + 1;
+        const Color32* ra = data + static_cast<size_t>(ya) * static_cast<size_t>(width);
+        const Color32* rb = data + static_cast<size_t>(yb) * static_cast<size_t>(width);
+        const __m128i tyv =
+            _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(fy >> 16) & 0xFFFF) >> 1));
+        int lastX = -2;  // no column pair yet (x0 >= -1 inside)
+        __m128i base = zero, d = zero;
+        for (int i = 0; i < n; ++i, fx += sx) {
+            const int x0 = static_cast<int>(fx >> 32);
+            if (x0 != lastX) {
+                lastX = x0;
+                int xa = x0, xb = x0 + 1;
+                if (xa < 0) xa = clamp ? 0 : width - 1;
+                if (xb >= width) xb = clamp ? width - 1 : 0;
+                uint32_t w[4];
+                std::memcpy(&w[0], &ra[xa], 4);
+                std::memcpy(&w[1], &ra[xb], 4);
+                std::memcpy(&w[2], &rb[xa], 4);
+                std::memcpy(&w[3], &rb[xb], 4);
+                const __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])),
+                                                                       _mm_cvtsi32_si128(static_cast<int>(w[1]))),
+                                                    zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])),
+                                                                       _mm_cvtsi32_si128(static_cast<int>(w[3]))),
+                                                    zero);
+                const __m128i v = _mm_add_epi16(_mm_slli_epi16(t, 6),
+                                                _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, t), 7), tyv));
+                d = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(v, v), v), 1);
+                base = _mm_add_epi16(v, bias);
+            }
+            const int tx = static_cast<int>((static_cast<uint32_t>(fx >> 16) & 0xFFFF) >> 1);
+            const __m128i h = _mm_add_epi16(base, _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(tx))));
+            each(i, _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(16320)));
+        }
+        return true;
+    }
     int lastA = -1, lastB = -1;
     __m128i top = zero, step = zero;
-    const Color32* data = texels.data();
     for (int i = 0; i < n; ++i, fx += sx, fy += sy) {
         const int64_t gx = inside ? fx : fold(fx, spanX), gy = inside ? fy : fold(fy, spanY);
         const int x0 = static_cast<int>(gx >> 32), y0 = static_cast<int>(gy >> 32);
