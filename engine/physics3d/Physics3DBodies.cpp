@@ -31,8 +31,19 @@ void Physics3DWorld::Impl::Sync() {
             }
         }
     }
-    for (auto& c : colliders) CheckCollider(*c);
-    for (auto& b : bodies) SyncBody(*b);
+    for (size_t i = 0, n = colliders.size(); i < n; ++i) {
+        if (i + kAhead < n) {
+            const ColliderRec& r = *colliders[i + kAhead];
+            __builtin_prefetch(r.collider);
+            __builtin_prefetch(r.transform);
+            if (r.owner) __builtin_prefetch(r.owner->rb);
+        }
+        CheckCollider(*colliders[i]);
+    }
+    for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+        if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
+        SyncBody(*bodies[i]);
+    }
     for (auto& c : colliders)
         if (c->trigger || !c->owner) PlaceObject(*c);
 }
@@ -252,6 +263,11 @@ void Physics3DWorld::Impl::RebuildBody(BodyRec& b) {
     b.proxy.dynamic = !b.kinematic;
     b.proxy.active = !b.shaped.empty() && b.detect;
     if (!b.shaped.empty()) b.proxy.material = b.shaped[0]->material;
+    b.proxy.pieces = b.compound != nullptr;
+    if (!b.compound && !b.shaped.empty()) {
+        b.proxy.single = b.shaped[0];
+        b.proxy.singleId = b.shaped[0]->id;
+    }
     b.body->setCollisionShape(shape);
     ApplySettings(b, SettingsOf(rb));
 
@@ -342,6 +358,8 @@ void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
     np.dynamic = c.owner && !c.owner->kinematic;
     np.active = !c.owner || c.owner->detect;
     np.material = c.material;
+    np.single = &c;
+    np.singleId = c.id;
     int flags = (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0) |
                 (c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
 

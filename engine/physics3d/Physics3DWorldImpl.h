@@ -110,6 +110,16 @@ inline Vector3 WorldScale(const Transform* t) {
     return t->parent() ? t->lossyScale() : t->localScale;
 }
 
+// Records point into components spread over memory and cold after a step: the
+// per-body loops ask for those of a record a few places ahead while they work on
+// this one.
+constexpr size_t kAhead = 4;
+inline void PrefetchBody(const BodyRec& b) {
+    __builtin_prefetch(b.rb);
+    __builtin_prefetch(b.transform);
+    __builtin_prefetch(b.body.get());
+}
+
 inline unsigned long long PairId(unsigned a, unsigned b) {
     if (a > b) std::swap(a, b);
     return (static_cast<unsigned long long>(a) << 32) | b;
@@ -217,6 +227,7 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     void WriteBack();
     void GatherContacts(bool withPoints);
     void BuildEvents();
+    void KeepTouches();
     void Dispatch();
     bool Hears(const Collider* self) const;
     bool AnyListener();
@@ -296,6 +307,7 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
         int firstTouch, endTouch;
     };
     std::vector<PairState> pairs, nextPairs;
+    bool pairsAsFound = false;  // pairs kept unsorted, with repeats, by a step nobody heard
     std::vector<Touch> touches;
     std::vector<ContactRec> contactPool;
     std::vector<Event> events;
