@@ -153,6 +153,11 @@ bool ShaderEffects::SourceRect(const Material& m, int width, int height, int& x0
 }
 
 void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t* dst, int width, int height) {
+    KaleidoscopeInto(m, src, dst, static_cast<std::ptrdiff_t>(width) * 4, width, height);
+}
+
+void ShaderEffects::KaleidoscopeInto(const Material& m, const uint8_t* src, uint8_t* dst, std::ptrdiff_t dstStride,
+                                     int width, int height) {
     const float twoPi = 2 * Mathf::PI;
     float divisor = m.GetFloat("_Divisor");
     if (!(divisor > 1e-4f) || !std::isfinite(divisor)) divisor = twoPi;
@@ -161,7 +166,8 @@ void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t*
     const bool symmetry = m.IsKeywordEnabled("SYMMETRY_ON");
     // One segment with no turn is the picture itself.
     if (divisor >= twoPi - 1e-6f && std::fabs(std::remainder(offset - roll, twoPi)) < 1e-6f) {
-        std::copy(src, src + static_cast<size_t>(width) * static_cast<size_t>(height) * 4, dst);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(dst + y * dstStride, src + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
         return;
     }
     // Within one segment the fold is a fixed turn (or, mirrored, a reflection) of the
@@ -251,7 +257,7 @@ void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t*
     for (int ty = 0; ty < height; ty += kTileH)
         for (int tx = 0; tx < width; tx += kTileW)
             for (int y = ty; y < std::min(ty + kTileH, height); ++y) {
-                uint8_t* d = dst + static_cast<size_t>(y) * width * 4;
+                uint8_t* d = dst + y * dstStride;
                 const int xEnd = std::min(tx + kTileW, width);
                 int x = tx;
 #if defined(__SSE2__)

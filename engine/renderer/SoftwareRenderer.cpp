@@ -158,6 +158,9 @@ public:
     }
     // Depth may have been written anywhere (a polygon too large to place).
     void MarkAll() { all_ = true; }
+    bool all() const { return all_; }
+    // The words of a row's tiles, bit t for tile column t (not after MarkAll).
+    const uint64_t* Row(int row) const { return bits_.data() + static_cast<size_t>(row >> kShift) * words_; }
     // Whether any marked tile meets pixels r (clipped to the buffer by the caller).
     bool Any(const PixelRect& r) const {
         if (r.empty()) return false;
@@ -339,42 +342,99 @@ struct SpriteShader {
             else
                 Rasterizer::BlendSpan(px + static_cast<size_t>(i0) * 4, c8, alpha256, i1 - i0);
         };
+        auto run = [&](int i, int e) {  // pixels i .. e - 1, fully covered and drawn
+            if (outRow) {
+                std::memset(outRow + i, 1, static_cast<size_t>(e - i));
+            } else {
+                Rasterizer::BlendSpan(px + static_cast<size_t>(i) * 4, c8, alpha256, e - i);
+                for (int k = i; k < e; ++k) wrote(k, alpha256);
+            }
+        };
+        // Where the depth test alone decides, runs of it from a plain compare.
+        auto depthPasses = [&](int k) {
+            const float z = depth->z0 + depth->dz * static_cast<float>(k);
+            return z <= zRow[k] && z >= 0.f && z <= 1.f;
+        };
+        auto tested = [&](int i0, int i1) {
+            int start = -1, i = i0;
+#if defined(__SSE2__)
+            // Four compares at once, the same numbers as depthPasses.
+            const __m128 z0 = _mm_set1_ps(depth->z0), dz = _mm_set1_ps(depth->dz);
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f);
+            for (; i + 4 <= i1; i += 4) {
+                const __m128 k = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
+                const __m128 z = _mm_add_ps(z0, _mm_mul_ps(dz, k));
+                const __m128 ok = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(z, _mm_loadu_ps(zRow + i)), _mm_cmpge_ps(z, zero)),
+                                             _mm_cmple_ps(z, one));
+                const int bits = _mm_movemask_ps(ok);
+                if (bits == 0xF) {
+                    if (start < 0) start = i;
+                    continue;
+                }
+                if (bits == 0) {
+                    if (start >= 0) run(start, i), start = -1;
+                    continue;
+                }
+                for (int b = 0; b < 4; ++b) {
+                    if (bits & (1 << b)) {
+                        if (start < 0) start = i + b;
+                    } else if (start >= 0) {
+                        run(start, i + b), start = -1;
+                    }
+                }
+            }
+#endif
+            for (; i < i1; ++i) {
+                if (depthPasses(i)) {
+                    if (start < 0) start = i;
+                } else if (start >= 0) {
+                    run(start, i), start = -1;
+                }
+            }
+            if (start >= 0) run(start, i1);
+        };
         auto fill = [&](int i0, int i1) {  // pixels i0 .. i1 - 1, fully covered
             if (outRow && !(color.a > cutoff)) return;
             if (!maskRow && !zRow) {
                 plain(i0, i1);
                 return;
             }
-            if (!maskRow && !depth->write) {
-                // Only the part where depth was written needs the test.
+            if (!maskRow) {
+                if (depth->write || !depthTiles || depthTiles->all()) {
+                    tested(i0, i1);
+                    return;
+                }
+                // Only the tiles where depth was written need the test.
                 plain(i0, std::min(i1, zLo));
                 plain(std::max(i0, zHi), i1);
                 i0 = std::max(i0, zLo), i1 = std::min(i1, zHi);
+                const uint64_t* tiles = depthTiles->Row(row);
+                auto marked = [&](int i) {
+                    const int t = (xs + i) >> DepthTiles::kShift;
+                    return ((tiles[t >> 6] >> (t & 63)) & 1) != 0;
+                };
+                constexpr int kTile = 1 << DepthTiles::kShift;
+                for (int i = i0; i < i1;) {
+                    const bool m = marked(i);
+                    int j = (((xs + i) >> DepthTiles::kShift) + 1) * kTile - xs;
+                    while (j < i1 && marked(j) == m) j += kTile;
+                    j = std::min(j, i1);
+                    if (m)
+                        tested(i, j);
+                    else
+                        plain(i, j);
+                    i = j;
+                }
+                return;
             }
-            // Where the depth test alone decides, runs of it from a plain compare.
-            auto depthPasses = [&](int k) {
-                const float z = depth->z0 + depth->dz * static_cast<float>(k);
-                return z <= zRow[k] && z >= 0.f && z <= 1.f;
-            };
             for (int i = i0; i < i1;) {
-                if (!maskRow) {
-                    while (i < i1 && !depthPasses(i)) ++i;
-                    if (i >= i1) break;
-                } else if (!passes(i)) {
+                if (!passes(i)) {
                     ++i;
                     continue;
                 }
                 int e = i + 1;
-                if (!maskRow)
-                    while (e < i1 && depthPasses(e)) ++e;
-                else
-                    while (e < i1 && passes(e)) ++e;
-                if (outRow) {
-                    std::memset(outRow + i, 1, static_cast<size_t>(e - i));
-                } else {
-                    Rasterizer::BlendSpan(px + static_cast<size_t>(i) * 4, c8, alpha256, e - i);
-                    for (int k = i; k < e; ++k) wrote(k, alpha256);
-                }
+                while (e < i1 && passes(e)) ++e;
+                run(i, e);
                 i = e;
             }
         };
@@ -545,11 +605,15 @@ struct SpriteShader {
             case SpriteShape::Star: {
                 // Where the row crosses the star grown or shrunk by t: its five kites
                 // (centre, valley, tip, valley) are convex; their pieces merged, left to right.
-                auto star = [&](double t, shapes::Interval* out) {
+                auto star = [&](int which, double t, shapes::Interval* out) {
                     const double s = 1 + t / kStarEdge;
                     if (s <= 0) return 0;
                     shapes::Interval pieces[5];
                     int m = 0;
+                    // The kites' sides are the same on every row of the sprite: worked out once.
+                    StarSides& sides = starSides[which];
+                    if (!(sides.t == t)) {
+                        sides.t = t;
                     // The kites of the star of radius 1: centre, valley, tip, valley.
                     static const auto kites = [] {
                         std::array<std::array<double, 8>, 5> out{};
@@ -560,17 +624,24 @@ struct SpriteShader {
                         }
                         return out;
                     }();
+                        for (int k = 0; k < 5; ++k) {
+                            const auto& q = kites[k];
+                            const double px[4] = {0, s * q[1], s * q[2], s * q[3]};
+                            const double py[4] = {0, s * q[5], s * q[6], s * q[7]};
+                            const double cx = (px[1] + px[2] + px[3]) / 4, cy = (py[1] + py[2] + py[3]) / 4;
+                            for (int e = 0; e < 4; ++e) {
+                                const int f = (e + 1) % 4;
+                                // The side of the edge its centre lies on.
+                                double A = py[f] - py[e], B = px[e] - px[f], C = A * px[e] + B * py[e];
+                                if (A * cx + B * cy > C) A = -A, B = -B, C = -C;
+                                sides.abc[k][e] = {A, B, C};
+                            }
+                        }
+                    }
                     for (int k = 0; k < 5; ++k) {
-                        const auto& q = kites[k];
-                        const double px[4] = {0, s * q[1], s * q[2], s * q[3]};
-                        const double py[4] = {0, s * q[5], s * q[6], s * q[7]};
-                        const double cx = (px[1] + px[2] + px[3]) / 4, cy = (py[1] + py[2] + py[3]) / 4;
                         shapes::Interval iv = shapes::Everywhere();
                         for (int e = 0; e < 4 && !iv.empty(); ++e) {
-                            const int f = (e + 1) % 4;
-                            // The side of the edge its centre lies on.
-                            double A = py[f] - py[e], B = px[e] - px[f], C = A * px[e] + B * py[e];
-                            if (A * cx + B * cy > C) A = -A, B = -B, C = -C;
+                            const auto& [A, B, C] = sides.abc[k][e];
                             iv = shapes::HalfPlane(l, iv, A, B, C);
                         }
                         if (!iv.empty()) pieces[m++] = iv;
@@ -578,7 +649,7 @@ struct SpriteShader {
                     return shapes::MergeIntervals(pieces, m, out);
                 };
                 shapes::Interval edge[5], fills[5];
-                const int ne = star(out + 0.0085, edge), nf = star(-in - 0.015, fills);
+                const int ne = star(0, out + 0.0085, edge), nf = star(1, -in - 0.015, fills);
                 if (ne == 0) return true;
                 plan.Edge({edge[0].lo, edge[ne - 1].hi});
                 for (int k = 0; k + 1 < ne; ++k) plan.Skip({edge[k].hi, edge[k + 1].lo});
@@ -616,6 +687,12 @@ struct SpriteShader {
     }
     // How far the centre of the star lies inside each edge's line, in half extents.
     static constexpr double kStarEdge = 0.38403;
+    // The star's kite sides a x + b y <= c, grown or shrunk by t, for its edge and its fill.
+    struct StarSides {
+        double t = std::nan("");
+        std::array<std::array<std::array<double, 3>, 4>, 5> abc;
+    };
+    mutable StarSides starSides[2];
 
     [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
         ShadeOut out;
@@ -2053,6 +2130,12 @@ struct SoftwareRenderer::Impl {
         const int r0 = effectRows.empty() ? 0 : effectRows.y0, r1 = effectRows.empty() ? H : effectRows.y1;
         for (int y = r0; y < r1; ++y)
             std::memcpy(src + static_cast<size_t>(H - 1 - y) * pitch, fb.data() + y * pitch, pitch);
+        if (!effectRows.empty()) {
+            // The built-in fold (the one pass that says what it reads) writes the frame itself.
+            ShaderEffects::KaleidoscopeInto(m, src, fb.data() + static_cast<size_t>(H - 1) * pitch,
+                                            -static_cast<std::ptrdiff_t>(pitch), W, H);
+            return;
+        }
         (*pass)(m, src, dst, W, H);
         for (int y = 0; y < H; ++y)
             std::memcpy(fb.data() + y * pitch, dst + static_cast<size_t>(H - 1 - y) * pitch, pitch);

@@ -559,6 +559,49 @@ TEST_F(SoftwareRendererTest, TexturesAreSampledOnSpritesAndMeshes) {
     EXPECT_TRUE(Near(At(Frame(), -2.5f, -0.5f), {0, 0, 0, 255}));
 }
 
+// The renderer notes when a texture is opaque throughout and blends its runs with that in
+// mind: texels turning see-through after an upload (and back) must show, tinted or not.
+struct SeeThroughCase {
+    const char* name;
+    float tintAlpha;
+    bool point;
+};
+
+class TextureTurnsSeeThrough : public SoftwareRendererTest, public ::testing::WithParamInterface<SeeThroughCase> {};
+
+TEST_P(TextureTurnsSeeThrough, AfterEachUpload) {
+    const SeeThroughCase& c = GetParam();
+    auto tex = Texture2D::Create(4, 4);
+    tex->filterMode = c.point ? FilterMode::Point : FilterMode::Bilinear;
+    std::vector<Color> red(16, Color(1, 0, 0, 1));
+    tex->SetPixels(red);
+    tex->Apply();
+    auto* sr = GameObject::Create("Tex")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create("tex", tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 1.f);  // 4 x 4 units
+    sr->color = Color(1, 1, 1, c.tintAlpha);
+    auto expect = [&](float texAlpha) {
+        const float a = texAlpha * c.tintAlpha;
+        return Color32{static_cast<uint8_t>(255 * a + kBg.r * (1 - a) + 0.5f),
+                       static_cast<uint8_t>(kBg.g * (1 - a) + 0.5f), static_cast<uint8_t>(kBg.b * (1 - a) + 0.5f),
+                       255};
+    };
+    EXPECT_TRUE(Near(At(Frame(), -1.5f, -1.5f), expect(1), 2)) << Show(At(Frame(), -1.5f, -1.5f));
+    for (float alpha : {0.f, 0.5f, 1.f}) {
+        SCOPED_TRACE(alpha);
+        for (Color& t : red) t.a = alpha;
+        tex->SetPixels(red);
+        tex->Apply();
+        const Color32 got = At(Frame(), -1.5f, -1.5f);
+        EXPECT_TRUE(Near(got, expect(alpha), 2)) << Show(got) << " want " << Show(expect(alpha));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Textures, TextureTurnsSeeThrough,
+                         ::testing::Values(SeeThroughCase{"White", 1, false}, SeeThroughCase{"Faded", 0.5f, false},
+                                           SeeThroughCase{"FadedPoint", 0.5f, true},
+                                           SeeThroughCase{"AlmostGone", 0.01f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SoftwareRendererTest, SlicedSpritesKeepTheirBordersAtAnySize) {
     // 8 x 8 texels: a 2-texel red frame around white.
     auto tex = Texture2D::Create(8, 8);

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"AlongARowOnTexelCentres", 8, 8, false, 0.5, 4.5, 1.0, 0, 7},
                       RunCase{"AlongARowOfAOneTexelPicture", 1, 1, true, 0.3, 0.4, 0.01, 0, 40},
                       RunCase{"SlantedMagnified", 96, 144, true, 3.2, 70.3, 0.156, 0.07, 500},
-                      RunCase{"SlantedRepeating", 8, 8, false, -3.1, 2.2, 0.31, -0.29, 200}),
+                      RunCase{"SlantedRepeating", 8, 8, false, -3.1, 2.2, 0.31, -0.29, 200},
+                      RunCase{"SlantedFromTheCornerCell", 16, 16, true, 0.2, 0.3, 0.05, 0.04, 100},
+                      RunCase{"SlantedFromTheCornerCellRepeating", 16, 16, false, 0.2, 0.3, 0.05, 0.04, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #endif
