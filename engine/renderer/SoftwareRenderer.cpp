@@ -1014,7 +1014,10 @@ struct SoftwareRenderer::Impl {
         const float far = 1.f;
         uint32_t farWord;
         std::memcpy(&farWord, &far, 4);
-        if (!depthWritten.empty()) FillRect(reinterpret_cast<uint32_t*>(depth.data()), W, depthWritten, farWord);
+        if (!depthWritten.empty()) {
+            FillRect(reinterpret_cast<uint32_t*>(depth.data()), W, depthWritten, farWord);
+            raster.DepthCleared(depthWritten);
+        }
         depthWritten = {};
     }
 
