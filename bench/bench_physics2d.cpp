@@ -1,7 +1,8 @@
 // The same 2D scene (a box with N falling circles and squares that pile up; N is
 // the argument, 100 to 800) stepped through our components and through bare
 // Box2D. BM_Overhead runs both and reports ours / bare as the counter "ratio"
-// (target: at most 1.15): our
+// (target: at most 1.15; the median over pairs of runs made back to back, the two
+// sides taking turns to go first; "ratio_best": fastest run over fastest run): our
 // physics step (what the engine's fixed-step hook runs: transforms in, Box2D
 // step, transforms out, callbacks). "ratio_frames" steps whole engine frames
 // instead, so it also counts the frame loop's own work. "drift" is the mean
@@ -173,30 +174,59 @@ void BM_Components(benchmark::State& state) {
     }
 }
 
-void BM_Overhead(benchmark::State& state) {
-    double bare = 0, ours = 0, frames = 0, drift = 0;
-    for (auto _ : state) {
-        auto world = BuildBare(static_cast<int>(state.range(0)));
-        auto t0 = std::chrono::steady_clock::now();
-        StepBare(*world);
-        bare += Seconds(t0);
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
-        auto e = BuildOurs(static_cast<int>(state.range(0)));
-        t0 = std::chrono::steady_clock::now();
+void BM_Overhead(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double bare = 0, ours = 0, drift = 0, bareMin = 1e30, oursMin = 1e30;
+    std::vector<double> ratios, frameRatios;
+    for (auto _ : state) {
+        // The two sides take turns going first: whoever runs second finds the memory
+        // the first one freed ready, and the machine's load drifts between runs.
+        const bool bareFirst = ratios.size() % 2 == 0;
+        auto world = bareFirst ? BuildBare(n) : nullptr;
+        double b = 0;
+        if (bareFirst) {
+            auto t0 = std::chrono::steady_clock::now();
+            StepBare(*world);
+            b = Seconds(t0);
+        }
+        auto e = BuildOurs(n);
+        auto t0 = std::chrono::steady_clock::now();
         StepPhysics(*e);
-        ours += Seconds(t0);
+        double a = Seconds(t0);
+        if (!bareFirst) {
+            world = BuildBare(n);
+            t0 = std::chrono::steady_clock::now();
+            StepBare(*world);
+            b = Seconds(t0);
+        }
         drift = std::max(drift, Drift(*world, *e));
         e.reset();
 
-        e = BuildOurs(static_cast<int>(state.range(0)));
+        e = BuildOurs(n);
         t0 = std::chrono::steady_clock::now();
         StepOurs(*e);
-        frames += Seconds(t0);
+        double f = Seconds(t0);
+        bare += b;
+        ours += a;
+        bareMin = std::min(bareMin, b);
+        oursMin = std::min(oursMin, a);
+        ratios.push_back(a / b);
+        frameRatios.push_back(f / b);
     }
     state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ours_ms"] = benchmark::Counter(ours * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = ours / bare;
-    state.counters["ratio_frames"] = frames / bare;
+    // Each pair of runs back to back gives a ratio; their median stands against a
+    // load spike in either run, the ratio of the fastest runs against a loaded spell.
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_best"] = oursMin / bareMin;
+    state.counters["ratio_frames"] = Median(frameRatios);
     state.counters["drift"] = drift;
 }
 

@@ -1,7 +1,9 @@
 // The same scene of N bodies (spheres and boxes dropped in layers of 100 onto a
 // floor; N is the argument, 100 to 800) stepped through our components and
 // through bare Bullet set up alike. Counter "ratio" = our time / Bullet's (target:
-// at most 1.15). The two runs must end in the same state: "drift" is the mean
+// at most 1.15), the median over pairs of runs made back to back, the two sides
+// taking turns to go first ("ratio_ours_first", "ratio_bare_first": the medians of
+// each half; "ratio_best": fastest run over fastest run). The two runs must end in the same state: "drift" is the mean
 // distance between matching bodies at the end (0 while both sides add things in
 // the same order with the same settings; piles tumble chaotically, so any
 // difference parts them body by body), "height_diff" and
@@ -173,17 +175,39 @@ double Drift(const Positions& a, const Positions& b) {
     return sum / static_cast<double>(a.size());
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 void BM_Physics3DComponentsVsBareBullet(benchmark::State& state) {
     engine::Debug::SetConsole(false);
     const auto spots = Layout(static_cast<int>(state.range(0)));
     double ours = 0, bare = 0, drift = 0, heightDiff = 0, spreadDiff = 0;
+    double oursMin = 1e30, bareMin = 1e30;
+    std::vector<double> ratios, oursFirst, bareFirst;
     bool lost = false;
     Positions endOurs, endBare;
     for (auto _ : state) {
-        double a = RunComponents(spots, endOurs);
-        double b = RunBare(spots, endBare);
+        // The two sides take turns going first: whoever runs second finds the memory
+        // the first one freed ready, and the machine's load drifts between runs.
+        const bool ourTurn = ratios.size() % 2 == 0;
+        double a = 0, b = 0;
+        if (ourTurn) {
+            a = RunComponents(spots, endOurs);
+            b = RunBare(spots, endBare);
+        } else {
+            b = RunBare(spots, endBare);
+            a = RunComponents(spots, endOurs);
+        }
         ours += a;
         bare += b;
+        oursMin = std::min(oursMin, a);
+        bareMin = std::min(bareMin, b);
+        ratios.push_back(a / b);
+        (ourTurn ? oursFirst : bareFirst).push_back(a / b);
         drift = std::max(drift, Drift(endOurs, endBare));
         Pile pa = PileOf(endOurs), pb = PileOf(endBare);
         heightDiff = std::max(heightDiff, std::fabs(pa.height - pb.height));
@@ -194,7 +218,12 @@ void BM_Physics3DComponentsVsBareBullet(benchmark::State& state) {
     double runs = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = ours / runs * 1e3;
     state.counters["bare_ms"] = bare / runs * 1e3;
-    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    // Each pair of runs back to back gives a ratio; their median stands against a
+    // load spike in either run, the ratio of the fastest runs against a loaded spell.
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_best"] = bareMin > 0 ? oursMin / bareMin : 0;
+    state.counters["ratio_ours_first"] = Median(oursFirst);
+    state.counters["ratio_bare_first"] = Median(bareFirst);
     state.counters["drift"] = drift;
     state.counters["height_diff"] = heightDiff;
     state.counters["spread_diff"] = spreadDiff;
@@ -202,14 +231,14 @@ void BM_Physics3DComponentsVsBareBullet(benchmark::State& state) {
     if (lost) state.SkipWithError("a body left the floor or went missing");
 }
 
-BENCHMARK(BM_Physics3DComponentsVsBareBullet)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800);
+// At least six pairs of runs at every size (two seconds' worth would be one pair at 800).
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Physics3DComponentsVsBareBullet)->Apply(Sizes)->Arg(100)->Iterations(24);
+BENCHMARK(BM_Physics3DComponentsVsBareBullet)->Apply(Sizes)->Arg(200)->Iterations(12);
+BENCHMARK(BM_Physics3DComponentsVsBareBullet)->Apply(Sizes)->Arg(400)->Iterations(8);
+BENCHMARK(BM_Physics3DComponentsVsBareBullet)->Apply(Sizes)->Arg(800)->Iterations(6);
 
 }  // namespace
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-Component::Component(const Component& o) : Object(o), cloner_(o.cloner_), enabled_(o.enabled_) {}
+Component::Component(const Component& o)
+    : Object(o), cloner_(o.cloner_), enabled_(o.enabled_), idleSteps_(o.idleSteps_) {}
 
 Component::~Component() = default;
 
@@ -29,6 +30,7 @@ std::string Component::TypeName() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    detail::TreeChanged();
     if (!IsAlive() || !gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     auto* scene = Scene::Current();
     if (!scene) return;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -134,6 +135,20 @@ private:
     bool destroyQueued_ = false;
     static constexpr std::uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
     std::uint8_t idleSteps_ = 0;
+    // The steps no class between T and Component declares, known before the first frame:
+    // such components never join those steps' lists. An overloaded or hidden name counts
+    // as declared.
+    template <class T>
+    static constexpr std::uint8_t IdleStepsOf() {
+        std::uint8_t idle = 0;
+        if constexpr (requires { &T::Update; })
+            if (std::is_same_v<decltype(&T::Update), void (Component::*)()>) idle |= kNoUpdate;
+        if constexpr (requires { &T::LateUpdate; })
+            if (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) idle |= kNoLateUpdate;
+        if constexpr (requires { &T::FixedUpdate; })
+            if (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) idle |= kNoFixedUpdate;
+        return idle;
+    }
 };
 
 // dynamic_cast<T*>(c) with the answer remembered per dynamic type: the cast from

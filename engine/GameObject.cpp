@@ -38,6 +38,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 void GameObject::SetActive(bool on) {
     if (!IsAlive()) return;
     activeSelf_ = on;
+    detail::TreeChanged();
     Transform* p = transform_->parent();
     RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
 }
@@ -46,6 +47,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    detail::TreeChanged();
     if (Scene* s = Scene::Current()) s->ObjectActivityChanged(this, now);
     auto kids = transform_->children();
     for (auto* c : kids)

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Transform.h"
+#include "engine/TreeVersion.h"
 
 namespace engine {
 
@@ -47,6 +48,7 @@ public:
     T* AddComponent() {
         auto c = std::make_unique<T>();
         c->cloner_ = MakeCloner<T>();
+        c->idleSteps_ |= Component::IdleStepsOf<T>();
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
@@ -65,7 +67,10 @@ public:
                     found = t;
                     break;
                 }
-        lookup_.push_back({id, found});
+        // Kept in the object itself, so a lookup reads no other memory; when all slots
+        // are taken the oldest answer goes.
+        lookup_[nextLookup_] = {id, found};
+        nextLookup_ = (nextLookup_ + 1) % kLookups;
         return found;
     }
     template <class T>
@@ -121,15 +126,20 @@ private:
             ch->gameObject()->CollectInChildren(out, includeInactive);
     }
     void RefreshActive(bool parentActive);
-    void ComponentsChanged() const { lookup_.clear(); }
+    void ComponentsChanged() const {
+        for (auto& e : lookup_) e = {};
+        detail::TreeChanged();
+    }
 
     struct Lookup {
-        int type;
-        void* found;  // a T*, null when the object has none
+        int type = 0;
+        void* found = nullptr;  // a T*, null when the object has none
     };
     std::vector<std::unique_ptr<Component>> components_;
-    mutable std::vector<Lookup> lookup_;
     Transform* transform_ = nullptr;
+    static constexpr int kLookups = 6;
+    mutable Lookup lookup_[kLookups] = {};  // type 0: free (type ids start at 1)
+    mutable int nextLookup_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
 };

@@ -83,7 +83,8 @@ void Scene::ComponentAdded(Component* c) {
     }
     components_.push_back(c);
     ++componentsVersion_;
-    for (auto& list : stepping_) list.push_back(c);
+    for (int step = 0; step < 3; ++step)
+        if (!(c->idleSteps_ & (1u << step))) stepping_[step].push_back(c);
     if (buildDepth_ > 0) {
         awakeQueue_.push_back(c);
         return;
@@ -480,6 +481,7 @@ void Scene::CloneTree(const GameObject* src, Transform* parent, std::unordered_m
     if (parent) {
         t->parent_ = parent;
         parent->children_.push_back(t);
+        detail::TreeChanged();
         go->activeInHierarchy_ = go->activeSelf_ && parent->gameObject()->activeInHierarchy_;
     }
     map[src] = go;

@@ -16,6 +16,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
     if (parent_) parent_->RemoveChild(this);
+    detail::TreeChanged();
     parent_ = p;
     if (p) p->children_.push_back(this);
     if (worldPositionStays) {
@@ -30,6 +31,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 void Transform::RemoveChild(Transform* c) {
     auto it = std::find(children_.begin(), children_.end(), c);
     if (it != children_.end()) children_.erase(it);
+    detail::TreeChanged();
 }
 
 Transform* Transform::root() {
@@ -67,6 +69,7 @@ void Transform::SetSiblingIndex(int index) {
     v.erase(std::find(v.begin(), v.end(), this));
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, this);
+    detail::TreeChanged();
 }
 
 void Transform::SetAsLastSibling() {

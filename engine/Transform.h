@@ -78,6 +78,8 @@ public:
         ~ReadScope();
         ReadScope(const ReadScope&) = delete;
         ReadScope& operator=(const ReadScope&) = delete;
+        // The open scope's number, 0 when none is open.
+        static std::uint64_t Current() { return readScope_; }
 
     private:
         std::uint64_t outer_;

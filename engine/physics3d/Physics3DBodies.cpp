@@ -31,8 +31,19 @@ void Physics3DWorld::Impl::Sync() {
             }
         }
     }
-    for (auto& c : colliders) CheckCollider(*c);
-    for (auto& b : bodies) SyncBody(*b);
+    for (size_t i = 0, n = colliders.size(); i < n; ++i) {
+        if (i + kAhead < n) {
+            const ColliderRec& r = *colliders[i + kAhead];
+            __builtin_prefetch(r.collider);
+            __builtin_prefetch(r.transform);
+            if (r.owner) __builtin_prefetch(r.owner->rb);
+        }
+        CheckCollider(*colliders[i]);
+    }
+    for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+        if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
+        SyncBody(*bodies[i]);
+    }
     for (auto& c : colliders)
         if (c->trigger || !c->owner) PlaceObject(*c);
 }
@@ -44,6 +55,7 @@ BodyRec* Physics3DWorld::Impl::ResolveOwner(Collider* c) const {
 }
 
 void Physics3DWorld::Impl::Attach(ColliderRec& c, BodyRec* owner) {
+    Changed();
     c.owner = owner;
     listenEpoch = ~0ull;  // its body's object may listen
     c.keyValid = false;  // convex-only depends on the body
@@ -57,6 +69,7 @@ void Physics3DWorld::Impl::Attach(ColliderRec& c, BodyRec* owner) {
 }
 
 void Physics3DWorld::Impl::Detach(ColliderRec& c) {
+    Changed();
     RemoveObject(c);
     if (c.owner) {
         auto& list = c.trigger ? c.owner->triggers : c.owner->solids;
@@ -75,6 +88,7 @@ void Physics3DWorld::Impl::Detach(ColliderRec& c) {
 }
 
 void Physics3DWorld::Impl::TakeOut(BodyRec& b) {
+    Changed();
     if (b.inWorld) {
         world.removeRigidBody(b.body.get());
         b.inWorld = false;
@@ -84,6 +98,7 @@ void Physics3DWorld::Impl::TakeOut(BodyRec& b) {
 
 void Physics3DWorld::Impl::RemoveObject(ColliderRec& c) {
     if (c.inWorld) {
+        Changed();
         world.removeCollisionObject(c.object.get());
         c.inWorld = false;
     }
@@ -120,6 +135,7 @@ void Physics3DWorld::Impl::CheckCollider(ColliderRec& c) {
         Quaternion relRot;
         RelativePose(t, o->transform, relPos, relRot);
         if (Moved(relPos, relRot, c.relPos, c.relRot)) {
+            Changed();
             c.relPos = relPos;
             c.relRot = relRot;
             c.local = Pose(relPos, relRot) * btTransform(btQuaternion::getIdentity(), c.built->offset);
@@ -163,6 +179,7 @@ void Physics3DWorld::Impl::SyncBody(BodyRec& b) {
     }
     int layer = rb.gameObject()->layer;
     if (layer != b.proxy.layer) {
+        Changed();
         b.proxy.layer = layer;
         world.refreshBroadphaseProxy(b.body.get());
     }
@@ -246,6 +263,11 @@ void Physics3DWorld::Impl::RebuildBody(BodyRec& b) {
     b.proxy.dynamic = !b.kinematic;
     b.proxy.active = !b.shaped.empty() && b.detect;
     if (!b.shaped.empty()) b.proxy.material = b.shaped[0]->material;
+    b.proxy.pieces = b.compound != nullptr;
+    if (!b.compound && !b.shaped.empty()) {
+        b.proxy.single = b.shaped[0];
+        b.proxy.singleId = b.shaped[0]->id;
+    }
     b.body->setCollisionShape(shape);
     ApplySettings(b, SettingsOf(rb));
 
@@ -297,6 +319,7 @@ void Physics3DWorld::Impl::SyncBodyPose(BodyRec& b) {
     Vector3 p = rb.hasMovePosition_ ? rb.movePosition_ : WorldPosition(t);
     Quaternion q = rb.hasMoveRotation_ ? rb.moveRotation_ : WorldRotation(t);
     if (!Moved(p, q, b.lastPos, b.lastRot)) return;
+    Changed();
     btTransform pose = Pose(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     b.body->setWorldTransform(pose);
     // A kinematic body keeps its last pose as the interpolation pose: Bullet derives
@@ -313,6 +336,7 @@ void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
     Collider* col = c.collider;
     Transform* t = c.transform;
     if (c.needsShape || !c.built) {
+        Changed();
         RemoveObject(c);
         c.built = col->BuildShape(t->lossyScale(), c.owner && !c.owner->rb->isKinematic);
         c.needsShape = false;
@@ -334,6 +358,8 @@ void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
     np.dynamic = c.owner && !c.owner->kinematic;
     np.active = !c.owner || c.owner->detect;
     np.material = c.material;
+    np.single = &c;
+    np.singleId = c.id;
     int flags = (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0) |
                 (c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
 
@@ -341,6 +367,7 @@ void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
     Quaternion q = WorldRotation(t);
     bool moved = !c.poseValid || Moved(p, q, c.lastPos, c.lastRot);
     if (moved) {
+        Changed();
         btTransform pose = Pose(p, q) * btTransform(btQuaternion::getIdentity(), c.built->offset);
         c.object->setWorldTransform(pose);
         c.object->setInterpolationWorldTransform(pose);
@@ -352,6 +379,7 @@ void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
     bool awake = c.owner && c.owner->body && c.owner->body->isActive();
     c.object->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
     if (!c.inWorld) {
+        Changed();
         c.proxy = np;
         c.object->setCollisionShape(c.built->shape.get());
         c.object->setCollisionFlags(flags);
@@ -360,6 +388,7 @@ void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
         return;
     }
     if (!(np == c.proxy) || flags != c.object->getCollisionFlags()) {
+        Changed();
         c.proxy = np;
         c.object->setCollisionFlags(flags);
         world.refreshBroadphaseProxy(c.object.get());
@@ -369,6 +398,7 @@ void Physics3DWorld::Impl::PlaceObject(ColliderRec& c) {
 }
 
 void Physics3DWorld::Impl::RefreshAll() {
+    Changed();
     for (auto& b : bodies)
         if (b->inWorld) world.refreshBroadphaseProxy(b->body.get());
     for (auto& c : colliders)

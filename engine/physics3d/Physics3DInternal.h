@@ -50,6 +50,11 @@ struct Proxy {
     bool dynamic = false;  // of a dynamic body
     bool active = false;   // has a shape that takes part in contacts
     PhysicMaterial material;
+    // The one collider behind the object, null for a compound body's pieces: the
+    // contact scan reads it here rather than through the records.
+    ColliderRec* single = nullptr;
+    int singleId = 0;
+    bool pieces = false;  // a compound body
     bool operator==(const Proxy&) const = default;
 };
 

@@ -101,6 +101,23 @@ struct AnyContact : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// How far along the ray from -> to (of the given length) it enters the object's
+// broadphase bounds, less a margin: no hit on the object comes before. The bounds
+// hold the shape with its margin and the contact threshold, more than the ray
+// test's own tolerance.
+float EntryDistance(const btCollisionObject& o, const btVector3& from, const btVector3& to, float length) {
+    const btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return 0;
+    const btVector3 d = to - from;
+    float t0 = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) continue;  // parallel: the broadphase found it inside this slab
+        float a = (p->m_aabbMin[i] - from[i]) / d[i], b = (p->m_aabbMax[i] - from[i]) / d[i];
+        t0 = std::max(t0, std::min(a, b));
+    }
+    return std::max(0.f, std::min(t0, 1.f) * length - (0.01f + 1e-5f * length));
+}
+
 // Texture coordinate and barycentric weights of a hit on a triangle mesh.
 void FillTriangleHit(const BuiltShape& s, int bulletTriangle, const btTransform& shapeWorld, RaycastHit& h) {
     if (bulletTriangle < 0 || bulletTriangle >= static_cast<int>(s.triangleMap.size())) return;
@@ -139,37 +156,91 @@ bool Physics3DWorld::Impl::Raycast(const Ray& ray, float maxDistance, int mask, 
     bool hitTriggers = q == QueryTriggerInteraction::Collide ||
                        (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
-    candidates.clear();
-    RayCandidates cb(&candidates, ToBt(dir), length);
-    broadphase.rayTest(from, to, cb);
-    targets.clear();
-    for (auto* obj : candidates) Targets(obj, targets);
+    RayMemo& memo = rayMemo;
+    if (memo.geometry != geometry || memo.from != from || memo.to != to) {
+        candidates.clear();
+        RayCandidates cb(&candidates, ToBt(dir), length);
+        broadphase.rayTest(from, to, cb);
+        memo.targets.clear();
+        for (auto* obj : candidates) Targets(obj, memo.targets);
+        const size_t n = memo.targets.size();
+        memo.results.assign(n, RayResult{-1, 0, -1, btVector3(0, 0, 0)});
+        memo.entry.resize(n);
+        memo.order.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            memo.entry[i] = EntryDistance(*memo.targets[i].object, from, to, length);
+            memo.order[i] = static_cast<int>(i);
+        }
+        // Ties in found order (std::sort: stable_sort would take a buffer each time).
+        std::sort(memo.order.begin(), memo.order.end(), [&memo](int x, int y) {
+            return memo.entry[x] != memo.entry[y] ? memo.entry[x] < memo.entry[y] : x < y;
+        });
+        memo.from = from;
+        memo.to = to;
+        memo.geometry = geometry;
+    }
     btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    bool any = false;
-    for (const Target& t : targets) {
-        if (!Accept(t.rec, mask, hitTriggers, only)) continue;
-        NearestRay r;
-        r.shapeWorld = t.world;
-        // One-sided triangles like the renderer's; the GJK cast is the more exact one.
-        r.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
-                    btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        btCollisionWorld::rayTestSingle(fromT, toT, t.object, t.shape, t.world, r);
-        if (!r.hasHit()) continue;
-        // A ray that starts inside a solid shape doesn't hit it.
-        if (r.m_closestHitFraction <= 0 && !t.rec->built->concave) continue;
+    auto result = [&](size_t i) -> const RayResult& {
+        RayResult& res = memo.results[i];
+        if (res.state < 0) {
+            const Target& t = memo.targets[i];
+            NearestRay r;
+            r.shapeWorld = t.world;
+            // One-sided triangles like the renderer's; the GJK cast is the more exact one.
+            r.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                        btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            btCollisionWorld::rayTestSingle(fromT, toT, t.object, t.shape, t.world, r);
+            // A ray that starts inside a solid shape doesn't hit it.
+            bool hitIt = r.hasHit() && (r.m_closestHitFraction > 0 || t.rec->built->concave);
+            res = {static_cast<signed char>(hitIt ? 1 : 0), r.m_closestHitFraction, r.triangle, r.normal};
+        }
+        return res;
+    };
+    auto makeHit = [&](size_t i, const RayResult& res) {
+        const Target& t = memo.targets[i];
         RaycastHit h;
-        h.distance = r.m_closestHitFraction * length;
+        h.distance = res.fraction * length;
         h.point = ray.origin + dir * h.distance;
-        h.normal = Normalized(FromBt(r.normal));
+        h.normal = Normalized(FromBt(res.normal));
         h.collider = t.rec->collider;
-        if (t.rec->built->concave) FillTriangleHit(*t.rec->built, r.triangle, t.world, h);
-        if (all) all->push_back(h);
+        if (t.rec->built->concave) FillTriangleHit(*t.rec->built, res.triangle, t.world, h);
+        return h;
+    };
+    if (!all) {
+        // The nearest hit only: targets in the order the ray enters their bounds, up
+        // to the first whose bounds start beyond the nearest hit so far. Equal
+        // distances go to the target found first, as when all were tested in turn.
+        bool any = false;
+        float best = 0;
+        size_t bestAt = 0;
+        for (int k : memo.order) {
+            const size_t i = static_cast<size_t>(k);
+            if (any && memo.entry[i] > best) break;
+            if (!Accept(memo.targets[i].rec, mask, hitTriggers, only)) continue;
+            const RayResult& res = result(i);
+            if (res.state == 0) continue;
+            float d = res.fraction * length;
+            if (!any || d < best || (d == best && i < bestAt)) {
+                best = d;
+                bestAt = i;
+                any = true;
+            }
+        }
+        if (any && hit) *hit = makeHit(bestAt, memo.results[bestAt]);
+        return any;
+    }
+    bool any = false;
+    for (size_t i = 0; i < memo.targets.size(); ++i) {
+        if (!Accept(memo.targets[i].rec, mask, hitTriggers, only)) continue;
+        const RayResult& res = result(i);
+        if (res.state == 0) continue;
+        RaycastHit h = makeHit(i, res);
+        all->push_back(h);
         if (hit && (!any || h.distance < hit->distance)) *hit = h;
         any = true;
     }
-    if (all)
-        std::stable_sort(all->begin(), all->end(),
-                         [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    std::stable_sort(all->begin(), all->end(),
+                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     return any;
 }
 

@@ -21,19 +21,26 @@ void Physics3DWorld::Impl::Step(float dt) {
     StepJoints(dt);
     ApplyForces();  // and notes what the step starts from
     world.stepSimulation(dt, 0, dt);
+    Changed();
     WriteBack();  // caps spins, then writes poses back
     // With nobody to hear them, touches are still tracked but contact points and
     // callbacks are left out.
     const bool listening = AnyListener();
     GatherContacts(listening);
-    BuildEvents();
-    if (listening) Dispatch();
+    if (listening) {
+        BuildEvents();
+        Dispatch();
+    } else {
+        KeepTouches();
+    }
 }
 
 
 // Forces queued since the last step, then each body's state before it (for the callbacks).
 void Physics3DWorld::Impl::ApplyForces() {
-    for (auto& b : bodies) {
+    for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+        if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
+        BodyRec* b = bodies[i].get();
         Rigidbody& rb = *b->rb;
         if (b->inWorld && !b->kinematic) {
             btRigidBody& body = *b->body;
@@ -60,7 +67,9 @@ void Physics3DWorld::Impl::ApplyForces() {
 void Physics3DWorld::Impl::WriteBack() {
     writeList.clear();
     bool nested = false;
-    for (auto& b : bodies) {
+    for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+        if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
+        BodyRec* b = bodies[i].get();
         if (!b->inWorld) continue;
         Rigidbody& rb = *b->rb;
         Transform* t = b->transform;
@@ -82,15 +91,20 @@ void Physics3DWorld::Impl::WriteBack() {
         if (!b->wasActive && !b->body->isActive()) continue;
         int depth = t->parent() ? Depth(t) : 0;
         nested |= depth > 0;
-        writeList.push_back({depth, b.get()});
+        writeList.push_back({depth, b});
     }
     // Parents first, so a body under another body lands where physics put it.
     if (nested)
         std::stable_sort(writeList.begin(), writeList.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : writeList) {
-        btTransform pose =
-            b->body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b->com));
+        // Most bodies turn about their object's origin: their pose is Bullet's as it is.
+        const btTransform& world = b->body->getWorldTransform();
+        if (b->com == Vector3(0, 0, 0)) {
+            b->transform->SetPositionAndRotation(FromBt(world.getOrigin()), FromBt(world.getRotation()));
+            continue;
+        }
+        btTransform pose = world * btTransform(btQuaternion::getIdentity(), -ToBt(b->com));
         b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
     for (auto& [depth, b] : writeList) {
@@ -101,7 +115,7 @@ void Physics3DWorld::Impl::WriteBack() {
 }
 
 ColliderRec* Physics3DWorld::Impl::ColliderOf(const Proxy* p, int index) const {
-    if (p->collider) return p->collider;
+    if (!p->pieces) return p->single;
     BodyRec* b = p->body;
     if (!b || b->shaped.empty()) return nullptr;
     if (b->compound && index >= 0 && index < static_cast<int>(b->shaped.size())) return b->shaped[index];
@@ -135,19 +149,18 @@ void Physics3DWorld::Impl::GatherContacts(bool withPoints) {
         // (a sleeping side is never refreshed): parted boxes are not inside each other.
         if (trigger && !AabbsOverlap(*m->getBody0(), *m->getBody1())) continue;
         // Without points to keep, one point names the pair unless a side is a compound.
-        auto single = [](const Proxy* p) { return p->collider || !p->body || !p->body->compound; };
-        const bool onePoint = (trigger || !withPoints) && single(pa) && single(pb);
+        const bool onePoint = (trigger || !withPoints) && !pa->pieces && !pb->pieces;
         for (int k = 0; k < nc; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             // Speculative contacts of fast bodies count once the solver used them.
             if (pt.getDistance() >= kContactOffset && pt.getAppliedImpulse() <= 0) continue;
-            ColliderRec* ca = ColliderOf(pa, pt.m_index0);
-            ColliderRec* cb = ColliderOf(pb, pt.m_index1);
+            ColliderRec* ca = pa->pieces ? ColliderOf(pa, pt.m_index0) : pa->single;
+            ColliderRec* cb = pb->pieces ? ColliderOf(pb, pt.m_index1) : pb->single;
             if (!ca || !cb || ca == cb) {
                 if (onePoint) break;
                 continue;
             }
-            int ia = ca->id, ib = cb->id;
+            int ia = pa->pieces ? ca->id : pa->singleId, ib = pb->pieces ? cb->id : pb->singleId;
             bool swap = ia > ib;
             ColliderRec* lo = swap ? cb : ca;
             ColliderRec* hi = swap ? ca : cb;
@@ -164,6 +177,8 @@ void Physics3DWorld::Impl::GatherContacts(bool withPoints) {
             ++touches.back().count;
         }
     }
+    // Unheard touches are kept as found, sorted only once someone listens.
+    if (!withPoints) return;
     // Found order breaks ties: a stable sort without the buffer stable_sort takes each step.
     std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
         return x.lo != y.lo ? x.lo < y.lo : x.hi != y.hi ? x.hi < y.hi : x.seq < y.seq;
@@ -177,9 +192,27 @@ bool Physics3DWorld::Impl::Awake(const ColliderRec* c) const {
     return b->wasActive || b->body->isActive();
 }
 
+// With nobody listening the touching pairs are all a step leaves behind: kept as
+// found, with repeats, and put in order by the next step that reports them.
+void Physics3DWorld::Impl::KeepTouches() {
+    events.clear();
+    pairs.clear();
+    for (const Touch& t : touches) pairs.push_back({t.lo, t.hi, t.a->collider, t.b->collider, t.trigger});
+    pairsAsFound = true;
+}
+
 void Physics3DWorld::Impl::BuildEvents() {
     events.clear();
     nextPairs.clear();
+    if (pairsAsFound) {
+        pairsAsFound = false;
+        auto before = [](const PairState& x, const PairState& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
+        std::sort(pairs.begin(), pairs.end(), before);
+        // Repeats (a compound's pieces meet in manifolds of their own) name the same colliders.
+        pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                                [](const PairState& x, const PairState& y) { return x.lo == y.lo && x.hi == y.hi; }),
+                    pairs.end());
+    }
     auto velocity = [](const ColliderRec* c) { return c->owner ? c->owner->preVelocity : Vector3(0, 0, 0); };
     auto body = [](const ColliderRec* c) { return c->owner ? c->owner->rb : nullptr; };
     size_t i = 0, k = 0;

@@ -123,6 +123,10 @@ int Physics3DWorld::colliderCount() const {
 btDiscreteDynamicsWorld& Physics3DWorld::bullet() {
     return impl_->world;
 }
+void Physics3DWorld::Placed(btCollisionObject& object) {
+    impl_->Changed();
+    impl_->world.updateSingleAabb(&object);
+}
 
 void Physics3DWorld::Add(Rigidbody* rb) {
     if (rb->rec_) return;
@@ -134,6 +138,7 @@ void Physics3DWorld::Add(Rigidbody* rb) {
     rb->rec_ = rec.get();
     impl_->bodies.push_back(std::move(rec));
     impl_->attachDirty = true;
+    impl_->Changed();
 }
 
 void Physics3DWorld::Remove(Rigidbody* rb) {
@@ -164,6 +169,7 @@ void Physics3DWorld::Remove(Rigidbody* rb) {
     im.bodies[i]->index = i;
     im.bodies.pop_back();
     im.attachDirty = true;
+    im.Changed();
 }
 
 void Physics3DWorld::Add(Collider* c) {
@@ -180,6 +186,7 @@ void Physics3DWorld::Add(Collider* c) {
     c->rec_ = rec.get();
     impl_->colliders.push_back(std::move(rec));
     impl_->attachDirty = true;
+    impl_->Changed();
     impl_->listenEpoch = ~0ull;
 }
 
@@ -194,6 +201,7 @@ void Physics3DWorld::Remove(Collider* c) {
     std::swap(im.colliders[i], im.colliders.back());
     im.colliders[i]->index = i;
     im.colliders.pop_back();
+    im.Changed();
 }
 
 void Physics3DWorld::Add(Joint* j) {

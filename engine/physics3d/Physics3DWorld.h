@@ -12,6 +12,7 @@
 #include "engine/physics3d/Physics.h"
 
 class btDiscreteDynamicsWorld;
+class btCollisionObject;
 
 namespace engine {
 
@@ -41,6 +42,8 @@ class Physics3DWorld : public EngineSystem {
     int bodyCount() const;
     int colliderCount() const;
     btDiscreteDynamicsWorld& bullet();
+    // An object in the world placed by hand (engine-internal): its bounds follow.
+    void Placed(btCollisionObject& object);
 
     // Component registration (engine-internal).
     void Add(Rigidbody* rb);

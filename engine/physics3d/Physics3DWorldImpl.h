@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/GameObject.h"
@@ -107,6 +108,16 @@ inline Quaternion WorldRotation(const Transform* t) {
 }
 inline Vector3 WorldScale(const Transform* t) {
     return t->parent() ? t->lossyScale() : t->localScale;
+}
+
+// Records point into components spread over memory and cold after a step: the
+// per-body loops ask for those of a record a few places ahead while they work on
+// this one.
+constexpr size_t kAhead = 4;
+inline void PrefetchBody(const BodyRec& b) {
+    __builtin_prefetch(b.rb);
+    __builtin_prefetch(b.transform);
+    __builtin_prefetch(b.body.get());
 }
 
 inline unsigned long long PairId(unsigned a, unsigned b) {
@@ -216,6 +227,7 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     void WriteBack();
     void GatherContacts(bool withPoints);
     void BuildEvents();
+    void KeepTouches();
     void Dispatch();
     bool Hears(const Collider* self) const;
     bool AnyListener();
@@ -295,6 +307,7 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
         int firstTouch, endTouch;
     };
     std::vector<PairState> pairs, nextPairs;
+    bool pairsAsFound = false;  // pairs kept unsorted, with repeats, by a step nobody heard
     std::vector<Touch> touches;
     std::vector<ContactRec> contactPool;
     std::vector<Event> events;
@@ -302,6 +315,28 @@ struct Physics3DWorld::Impl : btOverlapFilterCallback {
     std::vector<std::pair<int, BodyRec*>> writeList;
     std::vector<btCollisionObject*> candidates;
     std::vector<Target> targets;
+
+    // Changes whenever what a ray could meet may have changed: an object added,
+    // removed, reshaped or moved, or a step taken.
+    std::uint64_t geometry = 1;
+    void Changed() { ++geometry; }
+    // The last ray's candidates and each one's hit, worked out when a query first
+    // accepts it: the pointer's ray is cast by every touch component in a frame,
+    // and while neither the ray nor the world changed the answers stay the same.
+    struct RayResult {
+        signed char state;  // -1 not tested yet, 0 missed, 1 hit
+        float fraction;
+        int triangle;
+        btVector3 normal;
+    };
+    struct RayMemo {
+        btVector3 from{0, 0, 0}, to{0, 0, 0};
+        std::uint64_t geometry = 0;  // 0: nothing kept
+        std::vector<Target> targets;
+        std::vector<RayResult> results;
+        std::vector<float> entry;  // where the ray enters each target's bounds
+        std::vector<int> order;    // targets by entry
+    } rayMemo;
 };
 
 }  // namespace engine

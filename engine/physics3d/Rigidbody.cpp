@@ -40,7 +40,7 @@ void Rigidbody::Teleport(Rigidbody& rb, btRigidBody& body) {
     rb.rec_->lastPos = p;
     rb.rec_->lastRot = q;
     if (rb.rec_->inWorld)
-        if (auto* w = Physics3DWorld::Find()) w->bullet().updateSingleAabb(&body);
+        if (auto* w = Physics3DWorld::Find()) w->Placed(body);
 }
 
 Rigidbody::Rigidbody(const Rigidbody& o)

@@ -112,7 +112,52 @@ float ShaderEffects::DissolveNoise(float u, float v) {
     return std::clamp(n, 0.f, 0.99999f);
 }
 
+bool ShaderEffects::SourceRect(const Material& m, int width, int height, int& x0, int& y0, int& x1, int& y1) {
+    if (width <= 0 || height <= 0) return false;
+    const ImagePass* pass = FindImagePass(m.shaderName);
+    using Fn = void (*)(const Material&, const uint8_t*, uint8_t*, int, int);
+    const Fn* fn = pass ? pass->target<Fn>() : nullptr;
+    if (!fn || *fn != &ShaderEffects::Kaleidoscope) return false;
+    const float twoPi = 2 * Mathf::PI;
+    float divisor = m.GetFloat("_Divisor");
+    if (!(divisor > 1e-4f) || !std::isfinite(divisor)) divisor = twoPi;
+    divisor = std::min(divisor, twoPi);
+    const float offset = m.GetFloat("_Offset"), roll = m.GetFloat("_Roll");
+    if (!std::isfinite(offset) || !std::isfinite(roll)) return false;
+    if (divisor >= twoPi - 1e-6f) return false;  // one segment reads all around
+    divisor = std::max(divisor, twoPi / 1024);
+    // Every segment, turned or mirrored, reads the one wedge from angle offset to offset +
+    // divisor about the centre, out to the farthest pixel. Widened a little for the
+    // approximate angle of pixels next to a segment's edge.
+    const double cx = width * 0.5, cy = height * 0.5;
+    const double radius = std::sqrt(cx * cx + cy * cy) + 2;
+    const double margin = 0.01;
+    const double a0 = static_cast<double>(offset) - margin, a1 = static_cast<double>(offset) + divisor + margin;
+    double lx = 0, hx = 0, ly = 0, hy = 0;  // about the centre, which the wedge holds
+    auto take = [&](double a) {
+        const double px = std::cos(a) * radius, py = std::sin(a) * radius;
+        lx = std::min(lx, px), hx = std::max(hx, px), ly = std::min(ly, py), hy = std::max(hy, py);
+    };
+    take(a0);
+    take(a1);
+    // The arc's extremes along the axes, where it passes them.
+    const double quarter = Mathf::PI / 2;
+    for (double a = std::ceil(a0 / quarter) * quarter; a < a1; a += quarter) take(a);
+    // Sources are clamped into the picture, so the rectangle's part inside it is all that is read.
+    auto clampTo = [](double v, int n) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(n))); };
+    x0 = clampTo(std::floor(cx + lx) - 2, width);
+    x1 = clampTo(std::ceil(cx + hx) + 2, width);
+    y0 = clampTo(std::floor(cy + ly) - 2, height);
+    y1 = clampTo(std::ceil(cy + hy) + 2, height);
+    return true;
+}
+
 void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t* dst, int width, int height) {
+    KaleidoscopeInto(m, src, dst, static_cast<std::ptrdiff_t>(width) * 4, width, height);
+}
+
+void ShaderEffects::KaleidoscopeInto(const Material& m, const uint8_t* src, uint8_t* dst, std::ptrdiff_t dstStride,
+                                     int width, int height) {
     const float twoPi = 2 * Mathf::PI;
     float divisor = m.GetFloat("_Divisor");
     if (!(divisor > 1e-4f) || !std::isfinite(divisor)) divisor = twoPi;
@@ -121,7 +166,8 @@ void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t*
     const bool symmetry = m.IsKeywordEnabled("SYMMETRY_ON");
     // One segment with no turn is the picture itself.
     if (divisor >= twoPi - 1e-6f && std::fabs(std::remainder(offset - roll, twoPi)) < 1e-6f) {
-        std::copy(src, src + static_cast<size_t>(width) * static_cast<size_t>(height) * 4, dst);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(dst + y * dstStride, src + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
         return;
     }
     // Within one segment the fold is a fixed turn (or, mirrored, a reflection) of the
@@ -159,36 +205,90 @@ void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t*
     constexpr int kTileW = 64, kTileH = 16;
     // Pixel indices held exactly as floats.
     [[maybe_unused]] const bool floatIndex = static_cast<long long>(width) * height < (1 << 24);
+#if defined(__SSE2__)
+    const __m128 signMask = _mm_set1_ps(-0.f), one1 = _mm_set1_ps(1.f);
+    // The fold's q = (angle - roll) / divisor of four pixels of a row at dy, as FastAtan2 gives it.
+    auto angleQ = [&](__m128 dx, float dy) {
+        const __m128 ady = _mm_set1_ps(std::fabs(dy));
+        const __m128 adx = _mm_andnot_ps(signMask, dx);
+        const __m128 mx = _mm_max_ps(adx, ady), mn = _mm_min_ps(adx, ady);
+        const __m128 t = _mm_div_ps(mn, mx), t2 = _mm_mul_ps(t, t);
+        __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0134804f), t2), _mm_set1_ps(0.0574773f));
+        r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1212391f));
+        r = _mm_add_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1956359f));
+        r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.3329946f));
+        r = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(r, t2), t), t);
+        const __m128 steep = _mm_cmpgt_ps(ady, adx);
+        r = _mm_or_ps(_mm_and_ps(steep, _mm_sub_ps(_mm_set1_ps(1.5707963f), r)), _mm_andnot_ps(steep, r));
+        const __m128 left = _mm_cmplt_ps(dx, _mm_setzero_ps());
+        r = _mm_or_ps(_mm_and_ps(left, _mm_sub_ps(_mm_set1_ps(3.1415927f), r)), _mm_andnot_ps(left, r));
+        if (dy < 0) r = _mm_xor_ps(r, signMask);
+        r = _mm_andnot_ps(_mm_cmple_ps(mx, _mm_setzero_ps()), r);  // the very centre: 0
+        return _mm_mul_ps(_mm_sub_ps(r, _mm_set1_ps(roll)), _mm_set1_ps(invDivisor));
+    };
+    auto dxOf = [&](__m128i xs) { return _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(xs), _mm_set1_ps(0.5f)), _mm_set1_ps(cx)); };
+    // Four pixels from x through segment k's fold.
+    auto fold4 = [&](int x, float dy, long k, uint8_t* d) {
+        const __m128 dx = dxOf(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
+        const Fold& f = folds[static_cast<size_t>(std::clamp(k, kMin, kMax) - kMin)];
+        const __m128 fx =
+            _mm_add_ps(_mm_add_ps(_mm_set1_ps(cx), _mm_mul_ps(_mm_set1_ps(f.xx), dx)), _mm_set1_ps(f.xy * dy));
+        const __m128 fy =
+            _mm_add_ps(_mm_add_ps(_mm_set1_ps(cy), _mm_mul_ps(_mm_set1_ps(f.yx), dx)), _mm_set1_ps(f.yy * dy));
+        // Clamped as floats, then whole: the same columns and rows as clamping the ints.
+        const __m128 cxf = _mm_min_ps(_mm_max_ps(fx, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(width - 1)));
+        const __m128 cyf = _mm_min_ps(_mm_max_ps(fy, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(height - 1)));
+        const __m128 colf = _mm_cvtepi32_ps(_mm_cvttps_epi32(cxf)), rowf = _mm_cvtepi32_ps(_mm_cvttps_epi32(cyf));
+        const __m128i idx = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(rowf, _mm_set1_ps(static_cast<float>(width))), colf));
+        uint32_t w[4];
+        std::memcpy(&w[0], src + static_cast<size_t>(_mm_cvtsi128_si32(idx)) * 4, 4);
+        std::memcpy(&w[1], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0x55))) * 4, 4);
+        std::memcpy(&w[2], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0xAA))) * 4, 4);
+        std::memcpy(&w[3], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0xFF))) * 4, 4);
+        std::memcpy(d + x * 4, w, 16);
+    };
+    // A run of pixels along a row keeps one segment when its two ends lie in it, away from its
+    // edges by more than the angle's error: the true angle moves one way along a row (the
+    // centre's row aside, where it is 0 or pi throughout), so the pixels between lie in it too.
+    // Groups of 16 are checked four at a time; the rest go four pixels at a time as before.
+    constexpr int kGroup = 16;
+    const float edge = std::min(0.5f, 0.002f * invDivisor);  // 0.002 radians, in segments
+#endif
     for (int ty = 0; ty < height; ty += kTileH)
         for (int tx = 0; tx < width; tx += kTileW)
             for (int y = ty; y < std::min(ty + kTileH, height); ++y) {
-                uint8_t* d = dst + static_cast<size_t>(y) * width * 4;
+                uint8_t* d = dst + y * dstStride;
                 const int xEnd = std::min(tx + kTileW, width);
                 int x = tx;
 #if defined(__SSE2__)
-                // Four pixels at a time through the same float operations, so the same source
-                // pixels; a group that straddles two segments goes pixel by pixel.
                 const float dy = y + 0.5f - cy;
-                const __m128 ady = _mm_set1_ps(std::fabs(dy));
-                const __m128 signMask = _mm_set1_ps(-0.f), one1 = _mm_set1_ps(1.f);
+                alignas(16) float groupK[4] = {-1, -1, -1, -1};
+                bool known[4] = {false, false, false, false};
+                if (floatIndex && xEnd - tx == kTileW) {
+                    const __m128i starts = _mm_add_epi32(_mm_set1_epi32(tx), _mm_setr_epi32(0, 16, 32, 48));
+                    const __m128 qa = angleQ(dxOf(starts), dy);
+                    const __m128 qb = angleQ(dxOf(_mm_add_epi32(starts, _mm_set1_epi32(kGroup - 1))), dy);
+                    alignas(16) float a[4], b[4];
+                    _mm_store_ps(a, qa);
+                    _mm_store_ps(b, qb);
+                    for (int g = 0; g < 4; ++g) {
+                        if (!(std::fabs(a[g]) < 1e9f && std::fabs(b[g]) < 1e9f)) continue;
+                        const float ka = Floor(a[g]), kb = Floor(b[g]);
+                        if (ka != kb || a[g] - ka < edge || ka + 1 - a[g] < edge || b[g] - kb < edge ||
+                            kb + 1 - b[g] < edge)
+                            continue;
+                        known[g] = true;
+                        groupK[g] = ka;
+                    }
+                }
                 for (; x + 4 <= xEnd && floatIndex; x += 4) {
-                    const __m128 xs = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
-                    const __m128 dx = _mm_sub_ps(_mm_add_ps(xs, _mm_set1_ps(0.5f)), _mm_set1_ps(cx));
-                    const __m128 adx = _mm_andnot_ps(signMask, dx);
-                    const __m128 mx = _mm_max_ps(adx, ady), mn = _mm_min_ps(adx, ady);
-                    const __m128 t = _mm_div_ps(mn, mx), t2 = _mm_mul_ps(t, t);
-                    __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.0134804f), t2), _mm_set1_ps(0.0574773f));
-                    r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1212391f));
-                    r = _mm_add_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.1956359f));
-                    r = _mm_sub_ps(_mm_mul_ps(r, t2), _mm_set1_ps(0.3329946f));
-                    r = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(r, t2), t), t);
-                    const __m128 steep = _mm_cmpgt_ps(ady, adx);
-                    r = _mm_or_ps(_mm_and_ps(steep, _mm_sub_ps(_mm_set1_ps(1.5707963f), r)), _mm_andnot_ps(steep, r));
-                    const __m128 left = _mm_cmplt_ps(dx, _mm_setzero_ps());
-                    r = _mm_or_ps(_mm_and_ps(left, _mm_sub_ps(_mm_set1_ps(3.1415927f), r)), _mm_andnot_ps(left, r));
-                    if (dy < 0) r = _mm_xor_ps(r, signMask);
-                    r = _mm_andnot_ps(_mm_cmple_ps(mx, _mm_setzero_ps()), r);  // the very centre: 0
-                    const __m128 q = _mm_mul_ps(_mm_sub_ps(r, _mm_set1_ps(roll)), _mm_set1_ps(invDivisor));
+                    const int g = (x - tx) / kGroup;
+                    if (xEnd - tx == kTileW && known[g]) {
+                        fold4(x, dy, static_cast<long>(groupK[g]), d);
+                        continue;
+                    }
+                    const __m128 dx = dxOf(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
+                    const __m128 q = angleQ(dx, dy);
                     if (_mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(signMask, q), _mm_set1_ps(1e9f))) != 15) {
                         for (int j = 0; j < 4; ++j) one(x + j, y, d + (x + j) * 4);
                         continue;
@@ -201,29 +301,7 @@ void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t*
                         for (int j = 0; j < 4; ++j) one(x + j, y, d + (x + j) * 4);
                         continue;
                     }
-                    const Fold& f = folds[static_cast<size_t>(std::clamp(static_cast<long>(ks[0]), kMin, kMax) - kMin)];
-                    const __m128 fx = _mm_add_ps(_mm_add_ps(_mm_set1_ps(cx), _mm_mul_ps(_mm_set1_ps(f.xx), dx)),
-                                                 _mm_set1_ps(f.xy * dy));
-                    const __m128 fy = _mm_add_ps(_mm_add_ps(_mm_set1_ps(cy), _mm_mul_ps(_mm_set1_ps(f.yx), dx)),
-                                                 _mm_set1_ps(f.yy * dy));
-                    // Clamped as floats, then whole: the same columns and rows as clamping the ints.
-                    const __m128 cxf =
-                        _mm_min_ps(_mm_max_ps(fx, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(width - 1)));
-                    const __m128 cyf =
-                        _mm_min_ps(_mm_max_ps(fy, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(height - 1)));
-                    const __m128 colf = _mm_cvtepi32_ps(_mm_cvttps_epi32(cxf)),
-                                 rowf = _mm_cvtepi32_ps(_mm_cvttps_epi32(cyf));
-                    const __m128i idx =
-                        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(rowf, _mm_set1_ps(static_cast<float>(width))), colf));
-                    uint32_t w[4];
-                    std::memcpy(&w[0], src + static_cast<size_t>(_mm_cvtsi128_si32(idx)) * 4, 4);
-                    std::memcpy(&w[1], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0x55))) * 4,
-                                4);
-                    std::memcpy(&w[2], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0xAA))) * 4,
-                                4);
-                    std::memcpy(&w[3], src + static_cast<size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(idx, 0xFF))) * 4,
-                                4);
-                    std::memcpy(d + x * 4, w, 16);
+                    fold4(x, dy, static_cast<long>(ks[0]), d);
                 }
 #endif
                 for (; x < xEnd; ++x) one(x, y, d + x * 4);

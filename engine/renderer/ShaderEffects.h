@@ -18,6 +18,7 @@
 //   the sprite-mask buffer, like a SpriteMask, instead of onto the picture: sprites
 //   with VisibleInsideMask show along the stroke, VisibleOutsideMask ones are wiped away.
 // All parameters are plain material and property-block state, readable headless.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,6 +49,13 @@ public:
     static float DissolveNoise(float u, float v);
 
     static void Kaleidoscope(const Material& m, const uint8_t* src, uint8_t* dst, int width, int height);
+    // The same into rows dstStride bytes apart (negative: a picture stored top row first).
+    static void KaleidoscopeInto(const Material& m, const uint8_t* src, uint8_t* dst, std::ptrdiff_t dstStride,
+                                 int width, int height);
+    // The part of a width x height source the image pass for m reads, as columns x0..x1 and
+    // rows y0..y1 from the bottom (ends exclusive); false when it may read any pixel (or the
+    // pass is not the built-in fold). A camera only needs to draw that part.
+    static bool SourceRect(const Material& m, int width, int height, int& x0, int& y0, int& x1, int& y1);
 };
 
 }  // namespace engine

@@ -124,6 +124,94 @@ struct RowCuts {
     static int Ceil(double t) { return static_cast<int>(std::ceil(std::clamp(t, -1e6, 1e6))); }
 };
 
+// Which 16 x 16 tiles of the buffer opaque meshes wrote depth into during a camera's
+// pass: everywhere else depth still holds 1, so the test there always passes and
+// drawing can skip it.
+class DepthTiles {
+public:
+    static constexpr int kShift = 4;
+    void Resize(int width, int height) {
+        words_ = (((width + 15) >> kShift) + 63) / 64;
+        rows_ = (height + 15) >> kShift;
+        bits_.assign(static_cast<size_t>(words_) * static_cast<size_t>(rows_), 0);
+        y0_ = rows_, y1_ = 0;
+        all_ = false;
+    }
+    void Clear() {
+        if (y0_ < y1_)
+            std::memset(bits_.data() + static_cast<size_t>(y0_) * words_, 0,
+                        static_cast<size_t>(y1_ - y0_) * words_ * sizeof(uint64_t));
+        y0_ = rows_, y1_ = 0;
+        all_ = false;
+    }
+    bool empty() const { return !all_ && y0_ >= y1_; }
+    // Pixels r (clipped to the buffer by the caller).
+    void Mark(const PixelRect& r) {
+        if (r.empty()) return;
+        const int ty0 = r.y0 >> kShift, ty1 = ((r.y1 - 1) >> kShift) + 1;
+        const int tx0 = r.x0 >> kShift, tx1 = (r.x1 - 1) >> kShift;
+        for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
+            const uint64_t m = Bits(w, tx0, tx1);
+            for (int ty = ty0; ty < ty1; ++ty) bits_[static_cast<size_t>(ty) * words_ + w] |= m;
+        }
+        y0_ = std::min(y0_, ty0), y1_ = std::max(y1_, ty1);
+    }
+    // Depth may have been written anywhere (a polygon too large to place).
+    void MarkAll() { all_ = true; }
+    bool all() const { return all_; }
+    // The words of a row's tiles, bit t for tile column t (not after MarkAll).
+    const uint64_t* Row(int row) const { return bits_.data() + static_cast<size_t>(row >> kShift) * words_; }
+    // Whether any marked tile meets pixels r (clipped to the buffer by the caller).
+    bool Any(const PixelRect& r) const {
+        if (r.empty()) return false;
+        if (all_) return true;
+        const int ty0 = std::max(r.y0 >> kShift, y0_), ty1 = std::min(((r.y1 - 1) >> kShift) + 1, y1_);
+        const int tx0 = r.x0 >> kShift, tx1 = (r.x1 - 1) >> kShift;
+        for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
+            const uint64_t m = Bits(w, tx0, tx1);
+            for (int ty = ty0; ty < ty1; ++ty)
+                if (bits_[static_cast<size_t>(ty) * words_ + w] & m) return true;
+        }
+        return false;
+    }
+    // Of columns x0 .. x1 - 1 of a row, the part from the first marked tile to the end of the
+    // last one, clipped to them; lo >= hi when none is marked.
+    void RowRange(int row, int x0, int x1, int& lo, int& hi) const {
+        lo = x1, hi = x1;
+        if (x0 >= x1) return;
+        if (all_) {
+            lo = x0;
+            return;
+        }
+        const int ty = row >> kShift;
+        if (ty < y0_ || ty >= y1_) return;
+        const uint64_t* line = bits_.data() + static_cast<size_t>(ty) * words_;
+        const int tx0 = x0 >> kShift, tx1 = (x1 - 1) >> kShift;
+        int first = -1, last = -1;
+        for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
+            const uint64_t m = line[w] & Bits(w, tx0, tx1);
+            if (!m) continue;
+            if (first < 0) first = w * 64 + __builtin_ctzll(m);
+            last = w * 64 + 63 - __builtin_clzll(m);
+        }
+        if (first < 0) return;
+        lo = std::max(x0, first << kShift);
+        hi = std::min(x1, (last + 1) << kShift);
+    }
+
+private:
+    // Tiles tx0 .. tx1 (inclusive) that fall in word w.
+    static uint64_t Bits(int w, int tx0, int tx1) {
+        const int a = std::max(tx0 - w * 64, 0), b = std::min(tx1 - w * 64, 63);
+        const uint64_t hiMask = b == 63 ? ~0ull : (2ull << b) - 1;
+        return hiMask & ~((1ull << a) - 1);
+    }
+    int words_ = 0, rows_ = 0;
+    int y0_ = 0, y1_ = 0;  // tile rows with a mark lie in y0_ .. y1_ - 1
+    bool all_ = false;
+    std::vector<uint64_t> bits_;
+};
+
 // Everything a sprite-like quad needs per pixel: sprites, UI images, masks, particles.
 struct SpriteShader {
     Color color = Color::White();
@@ -152,6 +240,10 @@ struct SpriteShader {
     // Mask writing instead of drawing.
     uint8_t* maskOut = nullptr;
     float cutoff = 0;
+    // Where depth was written this pass: rows and parts of rows away from it skip the test.
+    const DepthTiles* depthTiles = nullptr;
+    // Bytes from one row of the buffer to the next (0: unknown).
+    size_t rowBytes = 0;
 
     void SetShape(SpriteShape s) {
         shape = s;
@@ -223,10 +315,18 @@ struct SpriteShader {
         uint8_t* outRow = maskOut ? maskOut + static_cast<size_t>(row) * static_cast<size_t>(maskWidth) + xs : nullptr;
         uint8_t* px = line + static_cast<size_t>(xs) * 4;
         float* zRow = depth ? depth->z + xs : nullptr;
+        // Pixels zLo .. zHi - 1 of the row (from xs) are where depth may have been written;
+        // elsewhere it holds 1, which passes the test.
+        int zLo = 0, zHi = n;
+        if (zRow && depthTiles && !depth->write) {
+            depthTiles->RowRange(row, xs, xs + n, zLo, zHi);
+            zLo -= xs, zHi -= xs;
+            if (zLo >= zHi) zRow = nullptr;
+        }
         // Pixel i of the row (from xs) is drawn at all: the mask and the depth test let it.
         auto passes = [&](int i) {
             if (maskRow && (maskRow[i] != 0) != want) return false;
-            if (zRow) {
+            if (zRow && i >= zLo && i < zHi) {
                 const float z = depth->z0 + depth->dz * static_cast<float>(i);
                 if (!(z <= zRow[i] && z >= 0.f && z <= 1.f)) return false;
             }
@@ -235,39 +335,106 @@ struct SpriteShader {
         auto wrote = [&](int i, int a) {  // a solid enough pixel writes its depth
             if (zRow && depth->write && a > 128) zRow[i] = depth->z0 + depth->dz * static_cast<float>(i);
         };
+        auto plain = [&](int i0, int i1) {
+            if (i0 >= i1) return;
+            if (outRow)
+                std::memset(outRow + i0, 1, static_cast<size_t>(i1 - i0));
+            else
+                Rasterizer::BlendSpan(px + static_cast<size_t>(i0) * 4, c8, alpha256, i1 - i0);
+        };
+        auto run = [&](int i, int e) {  // pixels i .. e - 1, fully covered and drawn
+            if (outRow) {
+                std::memset(outRow + i, 1, static_cast<size_t>(e - i));
+            } else {
+                Rasterizer::BlendSpan(px + static_cast<size_t>(i) * 4, c8, alpha256, e - i);
+                for (int k = i; k < e; ++k) wrote(k, alpha256);
+            }
+        };
+        // Where the depth test alone decides, runs of it from a plain compare.
+        auto depthPasses = [&](int k) {
+            const float z = depth->z0 + depth->dz * static_cast<float>(k);
+            return z <= zRow[k] && z >= 0.f && z <= 1.f;
+        };
+        auto tested = [&](int i0, int i1) {
+            int start = -1, i = i0;
+#if defined(__SSE2__)
+            // Four compares at once, the same numbers as depthPasses.
+            const __m128 z0 = _mm_set1_ps(depth->z0), dz = _mm_set1_ps(depth->dz);
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f);
+            for (; i + 4 <= i1; i += 4) {
+                const __m128 k = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
+                const __m128 z = _mm_add_ps(z0, _mm_mul_ps(dz, k));
+                const __m128 ok = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(z, _mm_loadu_ps(zRow + i)), _mm_cmpge_ps(z, zero)),
+                                             _mm_cmple_ps(z, one));
+                const int bits = _mm_movemask_ps(ok);
+                if (bits == 0xF) {
+                    if (start < 0) start = i;
+                    continue;
+                }
+                if (bits == 0) {
+                    if (start >= 0) run(start, i), start = -1;
+                    continue;
+                }
+                for (int b = 0; b < 4; ++b) {
+                    if (bits & (1 << b)) {
+                        if (start < 0) start = i + b;
+                    } else if (start >= 0) {
+                        run(start, i + b), start = -1;
+                    }
+                }
+            }
+#endif
+            for (; i < i1; ++i) {
+                if (depthPasses(i)) {
+                    if (start < 0) start = i;
+                } else if (start >= 0) {
+                    run(start, i), start = -1;
+                }
+            }
+            if (start >= 0) run(start, i1);
+        };
         auto fill = [&](int i0, int i1) {  // pixels i0 .. i1 - 1, fully covered
             if (outRow && !(color.a > cutoff)) return;
             if (!maskRow && !zRow) {
-                if (outRow)
-                    std::memset(outRow + i0, 1, static_cast<size_t>(i1 - i0));
-                else
-                    Rasterizer::BlendSpan(px + static_cast<size_t>(i0) * 4, c8, alpha256, i1 - i0);
+                plain(i0, i1);
                 return;
             }
-            // Where the depth test alone decides, runs of it from a plain compare.
-            auto depthPasses = [&](int k) {
-                const float z = depth->z0 + depth->dz * static_cast<float>(k);
-                return z <= zRow[k] && z >= 0.f && z <= 1.f;
-            };
+            if (!maskRow) {
+                if (depth->write || !depthTiles || depthTiles->all()) {
+                    tested(i0, i1);
+                    return;
+                }
+                // Only the tiles where depth was written need the test.
+                plain(i0, std::min(i1, zLo));
+                plain(std::max(i0, zHi), i1);
+                i0 = std::max(i0, zLo), i1 = std::min(i1, zHi);
+                const uint64_t* tiles = depthTiles->Row(row);
+                auto marked = [&](int i) {
+                    const int t = (xs + i) >> DepthTiles::kShift;
+                    return ((tiles[t >> 6] >> (t & 63)) & 1) != 0;
+                };
+                constexpr int kTile = 1 << DepthTiles::kShift;
+                for (int i = i0; i < i1;) {
+                    const bool m = marked(i);
+                    int j = (((xs + i) >> DepthTiles::kShift) + 1) * kTile - xs;
+                    while (j < i1 && marked(j) == m) j += kTile;
+                    j = std::min(j, i1);
+                    if (m)
+                        tested(i, j);
+                    else
+                        plain(i, j);
+                    i = j;
+                }
+                return;
+            }
             for (int i = i0; i < i1;) {
-                if (!maskRow) {
-                    while (i < i1 && !depthPasses(i)) ++i;
-                    if (i >= i1) break;
-                } else if (!passes(i)) {
+                if (!passes(i)) {
                     ++i;
                     continue;
                 }
                 int e = i + 1;
-                if (!maskRow)
-                    while (e < i1 && depthPasses(e)) ++e;
-                else
-                    while (e < i1 && passes(e)) ++e;
-                if (outRow) {
-                    std::memset(outRow + i, 1, static_cast<size_t>(e - i));
-                } else {
-                    Rasterizer::BlendSpan(px + static_cast<size_t>(i) * 4, c8, alpha256, e - i);
-                    for (int k = i; k < e; ++k) wrote(k, alpha256);
-                }
+                while (e < i1 && passes(e)) ++e;
+                run(i, e);
                 i = e;
             }
         };
@@ -303,6 +470,15 @@ struct SpriteShader {
 
         RowCuts cuts;
         if (Cut(cuts, n, u, v, du, dv)) {
+#if defined(__SSE2__)
+            // The edge pixels are read before they are blended, and the rows below will have
+            // theirs about here: fetched now, they are in cache when those rows come.
+            if (rowBytes && cuts.edgeA < cuts.edgeB) {
+                const uint8_t* ahead = px + 2 * rowBytes;
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<ptrdiff_t>(cuts.edgeA) * 4), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<ptrdiff_t>(cuts.edgeB - 1) * 4), _MM_HINT_T0);
+            }
+#endif
             auto edges = [&](int from, int to) {
                 bool off;
                 for (int i = from; i < to; ++i) {
@@ -429,11 +605,15 @@ struct SpriteShader {
             case SpriteShape::Star: {
                 // Where the row crosses the star grown or shrunk by t: its five kites
                 // (centre, valley, tip, valley) are convex; their pieces merged, left to right.
-                auto star = [&](double t, shapes::Interval* out) {
+                auto star = [&](int which, double t, shapes::Interval* out) {
                     const double s = 1 + t / kStarEdge;
                     if (s <= 0) return 0;
                     shapes::Interval pieces[5];
                     int m = 0;
+                    // The kites' sides are the same on every row of the sprite: worked out once.
+                    StarSides& sides = starSides[which];
+                    if (!(sides.t == t)) {
+                        sides.t = t;
                     // The kites of the star of radius 1: centre, valley, tip, valley.
                     static const auto kites = [] {
                         std::array<std::array<double, 8>, 5> out{};
@@ -444,17 +624,24 @@ struct SpriteShader {
                         }
                         return out;
                     }();
+                        for (int k = 0; k < 5; ++k) {
+                            const auto& q = kites[k];
+                            const double px[4] = {0, s * q[1], s * q[2], s * q[3]};
+                            const double py[4] = {0, s * q[5], s * q[6], s * q[7]};
+                            const double cx = (px[1] + px[2] + px[3]) / 4, cy = (py[1] + py[2] + py[3]) / 4;
+                            for (int e = 0; e < 4; ++e) {
+                                const int f = (e + 1) % 4;
+                                // The side of the edge its centre lies on.
+                                double A = py[f] - py[e], B = px[e] - px[f], C = A * px[e] + B * py[e];
+                                if (A * cx + B * cy > C) A = -A, B = -B, C = -C;
+                                sides.abc[k][e] = {A, B, C};
+                            }
+                        }
+                    }
                     for (int k = 0; k < 5; ++k) {
-                        const auto& q = kites[k];
-                        const double px[4] = {0, s * q[1], s * q[2], s * q[3]};
-                        const double py[4] = {0, s * q[5], s * q[6], s * q[7]};
-                        const double cx = (px[1] + px[2] + px[3]) / 4, cy = (py[1] + py[2] + py[3]) / 4;
                         shapes::Interval iv = shapes::Everywhere();
                         for (int e = 0; e < 4 && !iv.empty(); ++e) {
-                            const int f = (e + 1) % 4;
-                            // The side of the edge its centre lies on.
-                            double A = py[f] - py[e], B = px[e] - px[f], C = A * px[e] + B * py[e];
-                            if (A * cx + B * cy > C) A = -A, B = -B, C = -C;
+                            const auto& [A, B, C] = sides.abc[k][e];
                             iv = shapes::HalfPlane(l, iv, A, B, C);
                         }
                         if (!iv.empty()) pieces[m++] = iv;
@@ -462,7 +649,7 @@ struct SpriteShader {
                     return shapes::MergeIntervals(pieces, m, out);
                 };
                 shapes::Interval edge[5], fills[5];
-                const int ne = star(out + 0.0085, edge), nf = star(-in - 0.015, fills);
+                const int ne = star(0, out + 0.0085, edge), nf = star(1, -in - 0.015, fills);
                 if (ne == 0) return true;
                 plan.Edge({edge[0].lo, edge[ne - 1].hi});
                 for (int k = 0; k + 1 < ne; ++k) plan.Skip({edge[k].hi, edge[k + 1].lo});
@@ -500,6 +687,12 @@ struct SpriteShader {
     }
     // How far the centre of the star lies inside each edge's line, in half extents.
     static constexpr double kStarEdge = 0.38403;
+    // The star's kite sides a x + b y <= c, grown or shrunk by t, for its edge and its fill.
+    struct StarSides {
+        double t = std::nan("");
+        std::array<std::array<std::array<double, 3>, 4>, 5> abc;
+    };
+    mutable StarSides starSides[2];
 
     [[gnu::always_inline]] bool operator()(int x, int row, const float* at, uint8_t* px) {
         ShadeOut out;
@@ -849,9 +1042,10 @@ struct SoftwareRenderer::Impl {
     bool maskReady = false;
     // Where opaque meshes wrote depth in this camera's pass: elsewhere the depth
     // test always passes, and skipping it saves a read per pixel.
-    PixelRect depthDirty;
+    DepthTiles depthDirty;
     // Where depth was written since it was last reset: everywhere else it holds 1.
     PixelRect depthWritten;
+    PixelRect effectRows;  // the rows the current camera's image pass reads, when it said which
     static PixelRect Union(const PixelRect& a, const PixelRect& b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
@@ -868,19 +1062,21 @@ struct SoftwareRenderer::Impl {
             y1 = std::max(y1, rv[k].y);
         }
         if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) {  // huge or not finite: keep the test
-            if (dm == DepthMode::TestWrite) depthWritten = raster.full();
+            if (dm == DepthMode::TestWrite) {
+                depthWritten = raster.full();
+                depthDirty.MarkAll();
+            }
             return dm;
         }
         PixelRect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
                     static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+        r = r.Intersect(raster.full());
         if (dm == DepthMode::TestWrite) {
-            depthWritten = Union(depthWritten, r.Intersect(raster.full()));
-            depthDirty = depthDirty.empty() ? r
-                                            : PixelRect{std::min(depthDirty.x0, r.x0), std::min(depthDirty.y0, r.y0),
-                                                        std::max(depthDirty.x1, r.x1), std::max(depthDirty.y1, r.y1)};
+            depthWritten = Union(depthWritten, r);
+            depthDirty.Mark(r);
             return dm;
         }
-        return r.Intersect(depthDirty).empty() ? DepthMode::Off : dm;
+        return depthDirty.Any(r) ? dm : DepthMode::Off;
     }
 
     explicit Impl(SoftwareRenderer* o) : owner(o) {}
@@ -890,6 +1086,7 @@ struct SoftwareRenderer::Impl {
         depth.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 1.f);
         depthWritten = {};
         mask.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 0);
+        depthDirty.Resize(fb.width(), fb.height());
         raster.Bind(&fb, &depth);
     }
 
@@ -934,6 +1131,8 @@ struct SoftwareRenderer::Impl {
 
     void DrawShaded(const View& v, const ClipVertex* q, int n, PixelRect clip, DepthMode dm, SpriteShader& sh) {
         sh.Finish();
+        sh.depthTiles = &depthDirty;
+        sh.rowBytes = fb.pitch();
         if (sh.isFlat())
             Draw<0>(v, q, n, clip, dm, FlatShader{{sh.color.r, sh.color.g, sh.color.b, sh.color.a}});
         else
@@ -1550,6 +1749,8 @@ struct SoftwareRenderer::Impl {
         sh.hw = sh.hh = r;
         sh.maskOut = maskOut;
         sh.maskWidth = fb.width();
+        sh.depthTiles = &depthDirty;
+        sh.rowBytes = fb.pitch();
         (void)v;
         sh.Finish();
         raster.Polygon<2>(q, 4, clip, DepthFor(TestIfUsed(), q, 4), sh);
@@ -1964,8 +2165,16 @@ struct SoftwareRenderer::Impl {
         scratch.resize(pitch * static_cast<size_t>(H) * 2);
         uint8_t* src = scratch.data();
         uint8_t* dst = scratch.data() + pitch * static_cast<size_t>(H);
-        for (int y = 0; y < H; ++y)
+        // Only the rows the pass reads, when it said which.
+        const int r0 = effectRows.empty() ? 0 : effectRows.y0, r1 = effectRows.empty() ? H : effectRows.y1;
+        for (int y = r0; y < r1; ++y)
             std::memcpy(src + static_cast<size_t>(H - 1 - y) * pitch, fb.data() + y * pitch, pitch);
+        if (!effectRows.empty()) {
+            // The built-in fold (the one pass that says what it reads) writes the frame itself.
+            ShaderEffects::KaleidoscopeInto(m, src, fb.data() + static_cast<size_t>(H - 1) * pitch,
+                                            -static_cast<std::ptrdiff_t>(pitch), W, H);
+            return;
+        }
         (*pass)(m, src, dst, W, H);
         for (int y = 0; y < H; ++y)
             std::memcpy(fb.data() + y * pitch, dst + static_cast<size_t>(H - 1 - y) * pitch, pitch);
@@ -2015,8 +2224,18 @@ struct SoftwareRenderer::Impl {
             View v = CameraView(cam);
             if (v.rect.Intersect(raster.full()).empty()) continue;
             if (HiddenByLaterCamera(cameras, i, v.rect)) continue;
+            // A fold that reads only part of the picture: the camera draws only that part.
+            effectRows = {};
+            if (cam->imageEffectMaterial && !cam->imageEffect) {
+                int x0, y0, x1, y1;
+                const int H = fb.height();
+                if (ShaderEffects::SourceRect(*cam->imageEffectMaterial, fb.width(), H, x0, y0, x1, y1)) {
+                    effectRows = {x0, H - y1, x1, H - y0};
+                    v.rect = v.rect.Intersect(effectRows);
+                }
+            }
             Clear(v, *cam);
-            depthDirty = {};
+            depthDirty.Clear();
             DrawWorld(v);
             DrawUI(v, ui, cam);
             ImageEffect(cam);

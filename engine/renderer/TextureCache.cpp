@@ -1,5 +1,7 @@
 #include "engine/renderer/TextureCache.h"
 
+#include <algorithm>
+
 namespace engine {
 
 const TextureImage* TextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
@@ -12,6 +14,8 @@ const TextureImage* TextureCache::Get(const std::shared_ptr<Texture2D>& texture)
         e.image.width = texture->width();
         e.image.height = texture->height();
         e.image.texels = texture->GetPixels32();
+        e.image.opaque = std::all_of(e.image.texels.begin(), e.image.texels.end(),
+                                     [](const Color32& t) { return t.a == 255; });
     }
     e.image.point = texture->filterMode == FilterMode::Point;
     e.image.clamp = texture->wrapMode == TextureWrapMode::Clamp;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@ struct TextureImage {
     bool point = false;           // point filtering
     bool clamp = false;           // clamp instead of repeat
     std::vector<Color32> texels;  // rows from the bottom
+    bool opaque = false;          // every texel's alpha is 255 (set with the texels)
 
     // u, v over the whole texture (v up). Inline: textured spans call it per pixel.
     [[gnu::always_inline]] inline void Sample(float u, float v, ShadeOut& out) const;
@@ -44,20 +46,30 @@ struct TextureImage {
     [[gnu::always_inline]] static inline void BlendQ(uint8_t* p, __m128i h) {
         const int a = _mm_extract_epi16(h, 3);
         if (a <= 32) return;  // alpha <= 0.002
-        const __m128i zero = _mm_setzero_si128();
-        if (a >= 16288) {  // alpha >= 0.998: written as it is
-            const __m128i q = _mm_srli_epi16(_mm_add_epi16(h, _mm_set1_epi16(32)), 6);
-            uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero))) | 0xFF000000u;
-            std::memcpy(p, &word, 4);
+        if (a >= 16288) {     // alpha >= 0.998: written as it is
+            BlendQSolid(p, h);
             return;
         }
+        BlendQWith(p, h, BlendWeights(a));
+    }
+    // BlendQ's parts: a sample of alpha >= 0.998 written as it is; the weights a and 1 - a of
+    // a sample of alpha a (1/16320), and its blend with them.
+    [[gnu::always_inline]] static inline void BlendQSolid(uint8_t* p, __m128i h) {
+        const __m128i q = _mm_srli_epi16(_mm_add_epi16(h, _mm_set1_epi16(32)), 6);
+        uint32_t word =
+            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, _mm_setzero_si128()))) | 0xFF000000u;
+        std::memcpy(p, &word, 4);
+    }
+    [[gnu::always_inline]] static inline __m128i BlendWeights(int a) {
+        return _mm_unpacklo_epi16(_mm_set1_epi16(static_cast<short>(a)), _mm_set1_epi16(static_cast<short>(16320 - a)));
+    }
+    [[gnu::always_inline]] static inline void BlendQWith(uint8_t* p, __m128i h, __m128i w) {
+        const __m128i zero = _mm_setzero_si128();
         uint32_t old;
         std::memcpy(&old, p, 4);
         // Lanes: colour (alpha itself for the alpha channel) and old pixel, weighted a and 1 - a.
         const __m128i src = _mm_insert_epi16(h, 16320, 3);
         const __m128i dst = _mm_slli_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(old)), zero), 6);
-        const __m128i w =
-            _mm_unpacklo_epi16(_mm_set1_epi16(static_cast<short>(a)), _mm_set1_epi16(static_cast<short>(16320 - a)));
         const __m128i num = _mm_madd_epi16(_mm_unpacklo_epi16(src, dst), w);
         const __m128 r =
             _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(num), _mm_set1_ps(1.f / (16320.f * 64.f))), _mm_set1_ps(0.5f));
@@ -187,46 +199,111 @@ template <class Each>
     // Bilinear in 16-bit lanes: the two texels of a row side by side, channels in 1/64 of a
     // level, weights in 1/32768; within a few hundredths of a level of the float sum.
     const __m128i bias = _mm_set1_epi16(1);  // centres the truncation of the two steps
-    int lastA = -1, lastB = -1;
-    __m128i top = zero, step = zero;
     const Color32* data = texels.data();
-    for (int i = 0; i < n; ++i, fx += sx, fy += sy) {
-        const int64_t gx = inside ? fx : fold(fx, spanX), gy = inside ? fy : fold(fy, spanY);
-        const int x0 = static_cast<int>(gx >> 32), y0 = static_cast<int>(gy >> 32);
-        int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
-        if (xa < 0) xa = clamp ? 0 : width - 1;
-        if (xb >= width) xb = clamp ? width - 1 : 0;
-        if (ya < 0) ya = clamp ? 0 : height - 1;
-        if (yb >= height) yb = clamp ? height - 1 : 0;
-        const int ia = ya * width + xa, ib = yb * width + xb;
-        if (ia != lastA || ib != lastB) {
-            // Magnified textures keep the same four texels over several samples.
-            lastA = ia;
-            lastB = ib;
-            const Color32* ra = data + static_cast<size_t>(ya) * static_cast<size_t>(width);
-            const Color32* rb = data + static_cast<size_t>(yb) * static_cast<size_t>(width);
-            uint32_t w[4];
-            std::memcpy(&w[0], &ra[xa], 4);
-            std::memcpy(&w[1], &ra[xb], 4);
-            std::memcpy(&w[2], &rb[xa], 4);
-            std::memcpy(&w[3], &rb[xb], 4);
-            const __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])),
-                                                                   _mm_cvtsi32_si128(static_cast<int>(w[1]))),
-                                                zero);
-            const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])),
-                                                                   _mm_cvtsi32_si128(static_cast<int>(w[3]))),
-                                                zero);
-            top = _mm_slli_epi16(t, 6);
-            step = _mm_slli_epi16(_mm_sub_epi16(b, t), 7);
+    if (inside && sy == 0) {
+        // Along a texel row (an axis-aligned layer): one pair of rows and one vertical weight
+        // for the run, so each column pair's vertical blend is made once, when the run reaches it.
+        const int y0 = static_cast<int>(fy >> 32);
+        const int ya = y0 < 0 ? (clamp ? 0 : height - 1) : y0;
+        const int yb = y0 + 1 >= height ? (clamp ? height - 1 : 0) : y0 + 1;
+        const Color32* ra = data + static_cast<size_t>(ya) * static_cast<size_t>(width);
+        const Color32* rb = data + static_cast<size_t>(yb) * static_cast<size_t>(width);
+        const __m128i tyv =
+            _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(fy >> 16) & 0xFFFF) >> 1));
+        int lastX = -2;  // no column pair yet (x0 >= -1 inside)
+        __m128i base = zero, d = zero;
+        for (int i = 0; i < n; ++i, fx += sx) {
+            const int x0 = static_cast<int>(fx >> 32);
+            if (x0 != lastX) {
+                lastX = x0;
+                int xa = x0, xb = x0 + 1;
+                if (xa < 0) xa = clamp ? 0 : width - 1;
+                if (xb >= width) xb = clamp ? width - 1 : 0;
+                uint32_t w[4];
+                std::memcpy(&w[0], &ra[xa], 4);
+                std::memcpy(&w[1], &ra[xb], 4);
+                std::memcpy(&w[2], &rb[xa], 4);
+                std::memcpy(&w[3], &rb[xb], 4);
+                const __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])),
+                                                                       _mm_cvtsi32_si128(static_cast<int>(w[1]))),
+                                                    zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])),
+                                                                       _mm_cvtsi32_si128(static_cast<int>(w[3]))),
+                                                    zero);
+                const __m128i v = _mm_add_epi16(_mm_slli_epi16(t, 6),
+                                                _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, t), 7), tyv));
+                d = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(v, v), v), 1);
+                base = _mm_add_epi16(v, bias);
+            }
+            const int tx = static_cast<int>((static_cast<uint32_t>(fx >> 16) & 0xFFFF) >> 1);
+            const __m128i h = _mm_add_epi16(base, _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(tx))));
+            each(i, _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(16320)));
         }
-        const int tx = static_cast<int>((static_cast<uint32_t>(gx >> 16) & 0xFFFF) >> 1);
-        const int ty = static_cast<int>((static_cast<uint32_t>(gy >> 16) & 0xFFFF) >> 1);
-        const __m128i v = _mm_add_epi16(top, _mm_mulhi_epi16(step, _mm_set1_epi16(static_cast<short>(ty))));
-        const __m128i d = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(v, v), v), 1);
-        const __m128i h =
-            _mm_add_epi16(_mm_add_epi16(v, bias), _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(tx))));
-        each(i, _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(16320)));
+        return true;
     }
+    // Inside the texture the positions need no folding, and the cell a sample lies in names its
+    // four texels; elsewhere the texel indices do.
+    auto run = [&]<bool In>() {
+        int64_t last = In ? std::numeric_limits<int64_t>::min() : -1;  // no cell yet
+        int lastB = -1;
+        __m128i top = zero, step = zero;
+        for (int i = 0; i < n; ++i, fx += sx, fy += sy) {
+            const int64_t gx = In ? fx : fold(fx, spanX), gy = In ? fy : fold(fy, spanY);
+            const int x0 = static_cast<int>(gx >> 32), y0 = static_cast<int>(gy >> 32);
+            bool fresh;
+            if constexpr (In) {
+                const int64_t cell = (static_cast<int64_t>(y0) << 32) | static_cast<uint32_t>(x0);
+                fresh = cell != last;
+                last = cell;
+            }
+            int xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
+            if constexpr (!In) {
+                if (xa < 0) xa = clamp ? 0 : width - 1;
+                if (xb >= width) xb = clamp ? width - 1 : 0;
+                if (ya < 0) ya = clamp ? 0 : height - 1;
+                if (yb >= height) yb = clamp ? height - 1 : 0;
+                const int ia = ya * width + xa, ib = yb * width + xb;
+                fresh = ia != last || ib != lastB;
+                last = ia;
+                lastB = ib;
+            }
+            if (fresh) {
+                // Magnified textures keep the same four texels over several samples.
+                if constexpr (In) {
+                    if (xa < 0) xa = clamp ? 0 : width - 1;
+                    if (xb >= width) xb = clamp ? width - 1 : 0;
+                    if (ya < 0) ya = clamp ? 0 : height - 1;
+                    if (yb >= height) yb = clamp ? height - 1 : 0;
+                }
+                const Color32* ra = data + static_cast<size_t>(ya) * static_cast<size_t>(width);
+                const Color32* rb = data + static_cast<size_t>(yb) * static_cast<size_t>(width);
+                uint32_t w[4];
+                std::memcpy(&w[0], &ra[xa], 4);
+                std::memcpy(&w[1], &ra[xb], 4);
+                std::memcpy(&w[2], &rb[xa], 4);
+                std::memcpy(&w[3], &rb[xb], 4);
+                const __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])),
+                                                                       _mm_cvtsi32_si128(static_cast<int>(w[1]))),
+                                                    zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])),
+                                                                       _mm_cvtsi32_si128(static_cast<int>(w[3]))),
+                                                    zero);
+                top = _mm_slli_epi16(t, 6);
+                step = _mm_slli_epi16(_mm_sub_epi16(b, t), 7);
+            }
+            const int tx = static_cast<int>((static_cast<uint32_t>(gx >> 16) & 0xFFFF) >> 1);
+            const int ty = static_cast<int>((static_cast<uint32_t>(gy >> 16) & 0xFFFF) >> 1);
+            const __m128i v = _mm_add_epi16(top, _mm_mulhi_epi16(step, _mm_set1_epi16(static_cast<short>(ty))));
+            const __m128i d = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(v, v), v), 1);
+            const __m128i h =
+                _mm_add_epi16(_mm_add_epi16(v, bias), _mm_mulhi_epi16(d, _mm_set1_epi16(static_cast<short>(tx))));
+            each(i, _mm_min_epi16(_mm_max_epi16(h, zero), _mm_set1_epi16(16320)));
+        }
+    };
+    if (inside)
+        run.template operator()<true>();
+    else
+        run.template operator()<false>();
     return true;
 }
 
@@ -249,6 +326,21 @@ template <class Each>
         _mm_packs_epi32(_mm_cvttps_epi32(_mm_min_ps(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(32768.f)), _mm_set1_ps(0.5f)),
                                                     _mm_set1_ps(32767.f))),
                         _mm_setzero_si128());
+    if (opaque) {
+        // Every sample's alpha is 16320, so the tinted alpha and the blend's weights hold for
+        // the whole run: BlendQ's branches taken once.
+        const int a = white ? 16320 : (32640 * _mm_extract_epi16(c15, 3)) >> 16;
+        if (a <= 32) return ForRun(n, x, y, dx, dy, [](int, __m128i) {});
+        if (a >= 16288)
+            return ForRun(n, x, y, dx, dy, [&](int i, __m128i h) {
+                if (!white) h = _mm_mulhi_epi16(_mm_slli_epi16(h, 1), c15);
+                BlendQSolid(p + i * 4, h);
+            });
+        const __m128i w = BlendWeights(a);
+        return ForRun(n, x, y, dx, dy, [&](int i, __m128i h) {
+            BlendQWith(p + i * 4, _mm_mulhi_epi16(_mm_slli_epi16(h, 1), c15), w);
+        });
+    }
     return ForRun(n, x, y, dx, dy, [&](int i, __m128i h) {
         if (!white) h = _mm_mulhi_epi16(_mm_slli_epi16(h, 1), c15);
         BlendQ(p + i * 4, h);

@@ -1,6 +1,9 @@
 #pragma once
 // Alpha, interaction and raycast blocking for a whole subtree. Groups multiply
 // down the hierarchy until one has ignoreParentGroups. Disabled groups count for nothing.
+#include <cstdint>
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -18,6 +21,22 @@ class CanvasGroup : public Component {
     static float GroupAlpha(const GameObject* obj);
     static bool AllowsInteraction(const GameObject* obj);
     static bool AllowsRaycasts(const GameObject* obj);
+
+    // Engine use, for widgets that ask every frame: the enabled groups on an object and
+    // above it, found again only when the object tree changed.
+    class Above {
+      public:
+        bool AllowsInteraction(const GameObject* obj);
+
+      private:
+        struct Entry {
+            const CanvasGroup* group;
+            bool lastOnObject;
+        };
+        std::vector<Entry> groups_;  // nearest first
+        const GameObject* obj_ = nullptr;
+        std::uint64_t tree_ = 0;
+    };
 };
 
 }  // namespace engine

@@ -230,8 +230,8 @@ void EventSystem::ProcessDrag(PointerEventData& d) {
 void EventSystem::Process(const std::vector<UIPointer>& pointers) {
     UISystem* ui = UISystem::Current();
     if (ui) ui->UpdateCanvases();
-    // One draw list for all pointers, made again only after a handler ran.
-    std::vector<UIDrawItem> items;
+    // The kept draw list, looked at again only after a handler ran.
+    const std::vector<UIDrawItem>* items = nullptr;
     int listAt = -1;
     over_.clear();
     // Pointers that vanished without a release are cancelled: up, end drag, exit; no click.
@@ -252,11 +252,10 @@ void EventSystem::Process(const std::vector<UIPointer>& pointers) {
         d.delta = fresh ? Vector2(0, 0) : p.position - d.position;
         d.position = p.position;
         if (ui && listAt != handlerCalls) {
-            items = ui->DrawList();
+            items = &ui->Items();
             listAt = handlerCalls;
         }
-        std::vector<RaycastResult> hits = ui ? ui->RaycastAll(p.position, items) : std::vector<RaycastResult>{};
-        d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+        d.pointerCurrentRaycast = ui ? ui->RaycastFirst(p.position, *items) : RaycastResult{};
         GameObject* over = d.pointerCurrentRaycast.gameObject.get();
         over_[p.id] = over != nullptr;
 

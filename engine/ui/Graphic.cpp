@@ -11,7 +11,11 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const {
-    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    if (canvasTree_ != detail::treeVersion) {
+        canvas_ = gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+        canvasTree_ = detail::treeVersion;
+    }
+    return canvas_;
 }
 
 void Graphic::OnPopulateMesh(std::vector<Vector3>& vertices) const {

@@ -2,6 +2,7 @@
 // Base of drawn UI elements. color is the element's own colour; tint is the
 // state colour a Selectable transition puts on top (the renderer multiplies
 // both, and the canvas groups' alpha). Only graphics with raycastTarget take pointers.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -25,6 +26,11 @@ class Graphic : public Component {
     // lower-right, upper-right, upper-left): its rectangle. A graphic that leaves none
     // draws nothing and still takes pointers.
     virtual void OnPopulateMesh(std::vector<Vector3>& vertices) const;
+
+  private:
+    // The canvas found last, kept while the object tree stays as it is.
+    mutable Canvas* canvas_ = nullptr;
+    mutable std::uint64_t canvasTree_ = 0;
 };
 
 }  // namespace engine

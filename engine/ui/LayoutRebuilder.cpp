@@ -31,6 +31,7 @@ void LayoutRebuilder::Rebuild(std::vector<GameObject*> objects, bool onlyChanged
     // Reads between two placements share the groups' sizes.
     std::uint64_t epoch = ++LayoutGroup::nextEpoch_;
     auto read = [&](LayoutGroup* l, std::vector<uint32_t>& out) {
+        Transform::ReadScope reading;  // nothing moves while inputs are read
         LayoutGroup::readEpoch_ = epoch;
         l->Inputs(out);
         LayoutGroup::readEpoch_ = 0;
@@ -69,7 +70,9 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rt) {
         objects.push_back(f->gameObject());
     for (auto* l : rt->gameObject()->GetComponentsInChildren<LayoutGroup>())
         objects.push_back(l->gameObject());
-    Rebuild(std::move(objects));
+    // A group whose inputs are as they were after its last placement would place
+    // everything where it already is.
+    Rebuild(std::move(objects), true);
 }
 
 }  // namespace engine

@@ -33,6 +33,10 @@ Rect RectTransform::RectIn(const Rect& p) const {
 }
 
 Rect RectTransform::rect() const {
+    // Nothing moves while a read scope is open: checked against the parents once in it.
+    const std::uint64_t scope = Transform::ReadScope::Current();
+    if (scope != 0 && rectCheckedIn_ == scope && rectStamp_ != 0) return rect_;
+    rectCheckedIn_ = scope;
     const RectTransform* p = parentRect();
     Rect pr{};
     std::uint64_t ps = 0;

@@ -72,6 +72,7 @@ class RectTransform : public Component {
     mutable const RectTransform* rectParent_ = nullptr;
     mutable std::uint64_t rectParentStamp_ = 0;
     mutable std::uint64_t rectStamp_ = 0;  // 0: work it out
+    mutable std::uint64_t rectCheckedIn_ = 0;  // the transform read scope it was last checked in
     static inline std::uint64_t nextRectStamp_ = 0;
 };
 

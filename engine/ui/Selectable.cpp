@@ -7,7 +7,7 @@
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-    return interactable && gameObject() && CanvasGroup::AllowsInteraction(gameObject());
+    return interactable && gameObject() && groups_.AllowsInteraction(gameObject());
 }
 
 Selectable::State Selectable::currentState() const {

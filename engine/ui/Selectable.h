@@ -4,6 +4,7 @@
 // It still blocks pointers when it doesn't act. ColorTint puts the state colour
 // on the target graphic's tint.
 #include "engine/Component.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
@@ -49,6 +50,9 @@ class Selectable : public Component,
     void ApplyTransition();
     bool pointerInside_ = false;
     bool pointerDown_ = false;
+
+  private:
+    mutable CanvasGroup::Above groups_;
 };
 
 }  // namespace engine

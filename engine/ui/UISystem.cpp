@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/Scene.h"
+#include "engine/TreeVersion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -76,94 +77,146 @@ struct TreeState {
 
 const std::vector<RectTransform*> kNoClips;
 
-// One pass over the object's components: no lists made per object.
-void Visit(Transform* t, const Transform* unitRoot, Canvas* unit, Camera* cam, TreeState st,
-           std::vector<UIDrawItem>& out) {
-    GameObject* go = t->gameObject();
-    if (!go->IsAlive() || !go->activeInHierarchy()) return;
-    if (t != unitRoot)
-        if (auto* nested = go->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
-            return;
-    const auto& comps = go->components();
-    if (go->GetComponent<CanvasGroup>())
-        for (auto& c : comps) {
-            if (!c->IsAlive()) continue;
-            auto* g = ComponentCast<CanvasGroup>(c.get());
-            if (!g || !g->enabled()) continue;
-            if (g->ignoreParentGroups) {
-                st.alpha = g->alpha;
-                st.blocks = g->blocksRaycasts;
-            } else {
-                st.alpha *= g->alpha;
-                st.blocks = st.blocks && g->blocksRaycasts;
-            }
-        }
-    const std::vector<RectTransform*>& clips = st.clips ? *st.clips : kNoClips;
-    if (go->GetComponent<Graphic>())
-        for (auto& c : comps)
-            if (c->IsAlive())
-                if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
-                    out.push_back({g, unit, cam, st.alpha, st.blocks, clips});
-    const auto& kids = t->children();
-    if (kids.empty()) return;
-    auto* mask = go->GetComponent<Mask>();
-    auto* mask2d = go->GetComponent<RectMask2D>();
-    std::vector<RectTransform*> inner;
-    if ((mask && mask->enabled()) || (mask2d && mask2d->enabled()))
-        if (auto* rt = go->GetComponent<RectTransform>()) {
-            inner = clips;
-            inner.push_back(rt);
-            st.clips = &inner;
-        }
-    for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i], unitRoot, unit, cam, st, out);
-}
-
 }  // namespace
 
-std::vector<Canvas*> UISystem::SortUnits() {
-    struct Unit {
-        Canvas* canvas;
-        bool overlay;
-        float distance;
-        std::vector<int> key;
-    };
-    std::unordered_map<const GameObject*, int> rootIndex;
-    if (Scene* s = Scene::Current()) {
-        auto roots = s->RootObjects();
-        for (size_t i = 0; i < roots.size(); ++i) rootIndex[roots[i]] = static_cast<int>(i);
+// Walks a unit's tree in drawing order, noting the settings read on the way.
+struct UIDrawListMaker {
+    std::vector<UIDrawItem>& out;
+    std::vector<UISystem::Watched>& watched;
+
+    // One pass over the object's components: no lists made per object.
+    void Visit(Transform* t, const Transform* unitRoot, Canvas* unit, Camera* cam, TreeState st) {
+        GameObject* go = t->gameObject();
+        if (!go->IsAlive() || !go->activeInHierarchy()) return;
+        if (t != unitRoot)
+            if (auto* nested = go->GetComponent<Canvas>(); nested && nested->enabled()) {
+                watched.push_back({nested, nullptr, 0, false, false, nested->overrideSorting});
+                if (nested->overrideSorting) return;
+            }
+        const auto& comps = go->components();
+        if (go->GetComponent<CanvasGroup>())
+            for (auto& c : comps) {
+                if (!c->IsAlive()) continue;
+                auto* g = ComponentCast<CanvasGroup>(c.get());
+                if (!g || !g->enabled()) continue;
+                watched.push_back({nullptr, g, g->alpha, g->blocksRaycasts, g->ignoreParentGroups, false});
+                if (g->ignoreParentGroups) {
+                    st.alpha = g->alpha;
+                    st.blocks = g->blocksRaycasts;
+                } else {
+                    st.alpha *= g->alpha;
+                    st.blocks = st.blocks && g->blocksRaycasts;
+                }
+            }
+        const std::vector<RectTransform*>& clips = st.clips ? *st.clips : kNoClips;
+        if (go->GetComponent<Graphic>())
+            for (auto& c : comps)
+                if (c->IsAlive())
+                    if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
+                        out.push_back({g, unit, cam, st.alpha, st.blocks, clips});
+        const auto& kids = t->children();
+        if (kids.empty()) return;
+        auto* mask = go->GetComponent<Mask>();
+        auto* mask2d = go->GetComponent<RectMask2D>();
+        std::vector<RectTransform*> inner;
+        if ((mask && mask->enabled()) || (mask2d && mask2d->enabled()))
+            if (auto* rt = go->GetComponent<RectTransform>()) {
+                inner = clips;
+                inner.push_back(rt);
+                st.clips = &inner;
+            }
+        for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i], unitRoot, unit, cam, st);
     }
-    std::vector<Unit> units;
+};
+
+void UISystem::CurrentUnits(std::vector<Unit>& out) const {
+    out.clear();
     for (auto& r : canvases_) {
         Canvas* c = r.get();
         if (!c || !c->isActiveAndEnabled() || !(c->isRootCanvas() || c->overrideSorting)) continue;
         Camera* cam = c->eventCamera();
         float d = cam ? Distance(cam->transform()->position(), c->transform()->position()) : 0.f;
-        units.push_back({c, c->isOverlay(), d, HierarchyKey(c->transform(), rootIndex)});
+        out.push_back({c, cam, c->isOverlay(), c->sortingOrder, d});
     }
+}
+
+void UISystem::SortUnits(std::vector<Unit>& units) const {
+    // Places in the hierarchy only break ties: worked out only when there is one.
+    std::unordered_map<const GameObject*, int> rootIndex;
+    bool rootsKnown = false;
+    std::unordered_map<const Canvas*, std::vector<int>> keys;
+    auto key = [&](const Unit& u) -> const std::vector<int>& {
+        auto [it, fresh] = keys.try_emplace(u.canvas);
+        if (fresh) {
+            if (!rootsKnown) {
+                if (Scene* s = Scene::Current()) {
+                    auto roots = s->RootObjects();
+                    for (size_t i = 0; i < roots.size(); ++i) rootIndex[roots[i]] = static_cast<int>(i);
+                }
+                rootsKnown = true;
+            }
+            it->second = HierarchyKey(u.canvas->transform(), rootIndex);
+        }
+        return it->second;
+    };
     // Back to front.
-    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+    std::stable_sort(units.begin(), units.end(), [&](const Unit& a, const Unit& b) {
         if (a.overlay != b.overlay) return !a.overlay;
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (!a.overlay && a.distance != b.distance) return a.distance > b.distance;
-        return a.key < b.key;
+        return key(a) < key(b);
     });
-    std::vector<Canvas*> out;
-    for (auto& u : units) out.push_back(u.canvas);
-    return out;
 }
 
-std::vector<UIDrawItem> UISystem::DrawList() {
-    std::vector<UIDrawItem> items;
-    for (Canvas* c : SortUnits())
-        Visit(c->transform(), c->transform(), c, c->eventCamera(), TreeState{}, items);
-    return items;
+bool UISystem::ItemsStillGood() const {
+    if (itemsTree_ != detail::treeVersion || unitsNow_.size() != units_.size()) return false;
+    // The same canvases with the same sort inputs: the kept order holds.
+    for (const Unit& u : unitsNow_)
+        if (std::find(units_.begin(), units_.end(), u) == units_.end()) return false;
+    // Nothing was destroyed since (the tree would have moved on): every one is still there.
+    for (const Watched& w : watched_) {
+        if (const CanvasGroup* g = w.group) {
+            if (g->alpha != w.alpha || g->blocksRaycasts != w.blocks || g->ignoreParentGroups != w.ignoreParents)
+                return false;
+        } else if (w.canvas->overrideSorting != w.overrideSorting) {
+            return false;
+        }
+    }
+    return true;
 }
 
-std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen) { return RaycastAll(screen, DrawList()); }
+const std::vector<UIDrawItem>& UISystem::Items() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    CurrentUnits(unitsNow_);
+    if (ItemsStillGood()) return items_;
+    items_.clear();
+    watched_.clear();
+    units_ = unitsNow_;
+    SortUnits(units_);
+    UIDrawListMaker maker{items_, watched_};
+    for (const Unit& u : units_) maker.Visit(u.canvas->transform(), u.canvas->transform(), u.canvas, u.camera, TreeState{});
+    itemsTree_ = detail::treeVersion;
+    return items_;
+}
+
+std::vector<UIDrawItem> UISystem::DrawList() { return Items(); }
+
+std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen) { return RaycastAll(screen, Items()); }
 
 std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen, const std::vector<UIDrawItem>& items) {
     std::vector<RaycastResult> hits;
+    Raycast(screen, items, false, [&](RaycastResult&& r) { hits.push_back(std::move(r)); });
+    return hits;
+}
+
+RaycastResult UISystem::RaycastFirst(const Vector2& screen, const std::vector<UIDrawItem>& items) {
+    RaycastResult first;
+    Raycast(screen, items, true, [&](RaycastResult&& r) { first = std::move(r); });
+    return first;
+}
+
+template <class F>
+void UISystem::Raycast(const Vector2& screen, const std::vector<UIDrawItem>& items, bool firstOnly, F&& hit) {
     Transform::ReadScope reading;  // only reads below
     // Items come grouped by canvas: the screen ray is made once per camera run.
     const Camera* rayCam = nullptr;
@@ -195,9 +248,9 @@ std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screen, const std
         r.screenPosition = screen;
         r.worldPosition = rt->transform()->TransformPoint({local.x, local.y, 0});
         r.sortingOrder = it->canvas->sortingOrder;
-        hits.push_back(std::move(r));
+        hit(std::move(r));
+        if (firstOnly) return;
     }
-    return hits;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Keeps the canvases and layouts of one engine: places root canvases, rebuilds
 // layouts (before pointer events and again before drawing, in Phase::Render),
 // and lists graphics in drawing order for the renderer and the event system.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class RectTransform;
 
@@ -37,13 +39,43 @@ class UISystem : public EngineSystem {
     // Places root canvases, then rebuilds every active layout, parents first.
     void UpdateCanvases();
     std::vector<UIDrawItem> DrawList();
+    // The same list, kept: made again only when the object tree, the canvases' order or
+    // a canvas group's or nested canvas's settings changed since.
+    const std::vector<UIDrawItem>& Items();
     // Raycast targets under the screen point, topmost first.
     std::vector<RaycastResult> RaycastAll(const Vector2& screen);
     // The same over a draw list made earlier (nothing may have changed since).
     std::vector<RaycastResult> RaycastAll(const Vector2& screen, const std::vector<UIDrawItem>& items);
+    // The topmost of them only (an empty result when none), without looking further down.
+    RaycastResult RaycastFirst(const Vector2& screen, const std::vector<UIDrawItem>& items);
 
   private:
-    std::vector<Canvas*> SortUnits();
+    friend struct UIDrawListMaker;
+    // A canvas drawn on its own, with what its place in the order was worked out from.
+    struct Unit {
+        Canvas* canvas;
+        Camera* camera;
+        bool overlay;
+        int sortingOrder;
+        float distance;
+        bool operator==(const Unit&) const = default;
+    };
+    // A setting read while the list was made, besides the tree.
+    struct Watched {
+        const Canvas* canvas;      // a nested canvas, or
+        const CanvasGroup* group;  // a canvas group
+        float alpha;
+        bool blocks, ignoreParents, overrideSorting;
+    };
+    template <class F>
+    void Raycast(const Vector2& screen, const std::vector<UIDrawItem>& items, bool firstOnly, F&& hit);
+    void CurrentUnits(std::vector<Unit>& out) const;
+    void SortUnits(std::vector<Unit>& units) const;
+    bool ItemsStillGood() const;
+    std::vector<UIDrawItem> items_;
+    std::vector<Unit> units_, unitsNow_;  // sorted, as the list was made; as they are now (scratch)
+    std::vector<Watched> watched_;
+    std::uint64_t itemsTree_ = 0;  // 0: no list yet
     Engine& engine_;
     int hook_ = 0;
     std::vector<Ref<Canvas>> canvases_;

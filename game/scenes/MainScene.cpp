@@ -102,12 +102,7 @@ Image* AddImage(RectTransform* rt, const std::string& sprite, bool raycast = tru
 UIText* Label(const std::string& name, Component* parent, const std::string& text, int fontSize,
               Vector2 anchor = {0.5f, 0.5f}, Vector2 pos = {0, 0}, Vector2 size = {800, 90}) {
     auto* rt = Box(name, parent, anchor, pos, size);
-    auto* label = rt->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
+    return ui::AddLabel(rt, text, fontSize);
 }
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& sprite, const std::string& text,

@@ -32,17 +32,23 @@ engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite, bo
     return image;
 }
 
-engine::Button* LabelButton(const std::string& name, engine::Component* parent, engine::Vector2 anchor,
-                            engine::Vector2 pos, engine::Vector2 size, const std::string& art,
-                            const std::string& text, int fontSize) {
-    engine::RectTransform* rt = Box(name, parent, anchor, pos, size);
-    AddImage(rt, art, true);
-    auto* label = Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<engine::UIText>();
+engine::UIText* AddLabel(engine::RectTransform* rt, const std::string& text, int fontSize) {
+    auto* label = rt->gameObject()->AddComponent<engine::UIText>();
     label->text = text;
     label->fontSize = fontSize;
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->raycastTarget = false;
-    return rt->gameObject()->AddComponent<engine::Button>();
+    return label;
+}
+
+engine::Button* LabelButton(const std::string& name, engine::Component* parent, engine::Vector2 anchor,
+                            engine::Vector2 pos, engine::Vector2 size, const std::string& art,
+                            const std::string& text, int fontSize) {
+    engine::RectTransform* rt = Box(name, parent, anchor, pos, size);
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic = AddImage(rt, art, true);
+    AddLabel(Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size), text, fontSize);
+    return button;
 }
 
 }  // namespace game::ui

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for scene builders that lay out UI: a rectangle at an anchor and an
-// image with placeholder art on it.
+// Small helpers for scene builders that lay out UI: a rectangle at an anchor, an image
+// with placeholder art on it and a centred label.
 #include <string>
 
 #include "engine/Math.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 
 namespace game::ui {
 
@@ -19,6 +20,8 @@ engine::RectTransform* Box(const std::string& name, engine::Component* parent, e
                            engine::Vector2 pos, engine::Vector2 size);
 // An image of the named placeholder sprite on the rectangle's object.
 engine::Image* AddImage(engine::RectTransform* rt, const std::string& sprite, bool raycast);
+// A label centred on the rectangle's object; it takes no touches, so what is under it does.
+engine::UIText* AddLabel(engine::RectTransform* rt, const std::string& text, int fontSize);
 
 // A button of the named art with a centred label of `fontSize`.
 engine::Button* LabelButton(const std::string& name, engine::Component* parent, engine::Vector2 anchor,

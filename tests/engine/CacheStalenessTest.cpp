@@ -23,12 +23,16 @@
 #include "engine/physics3d/SphereCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/ui/UiFixture.h"
 
 namespace {
 
@@ -37,6 +41,8 @@ using namespace engine;
 struct Base : Component {};
 struct Derived : Base {};
 struct Other : Component {};
+template <int N>
+struct Tag : Component {};
 
 class CacheStaleness : public testsupport::EngineTest {
   public:
@@ -71,6 +77,22 @@ TEST_F(CacheStaleness, ComponentLookupsFollowAddsAndDestroys) {
              g->AddComponent<Derived>();
              (void)g->GetComponent<Base>();
              Destroy(g->AddComponent<Other>());
+         },
+         true, true},
+        {"more types looked up than are kept", [](GameObject* g) {
+             (void)g->GetComponent<Base>();  // a miss, pushed out by the ones below
+             g->AddComponent<Tag<0>>();
+             g->AddComponent<Derived>();
+             for (int round = 0; round < 2; ++round) {
+                 EXPECT_NE(g->GetComponent<Tag<0>>(), nullptr);
+                 EXPECT_EQ(g->GetComponent<Tag<1>>(), nullptr);
+                 EXPECT_EQ(g->GetComponent<Tag<2>>(), nullptr);
+                 EXPECT_EQ(g->GetComponent<Tag<3>>(), nullptr);
+                 EXPECT_EQ(g->GetComponent<Tag<4>>(), nullptr);
+                 EXPECT_EQ(g->GetComponent<Tag<5>>(), nullptr);
+                 EXPECT_EQ(g->GetComponent<Tag<6>>(), nullptr);
+                 EXPECT_EQ(g->GetComponent<Other>(), nullptr);
+             }
          },
          true, true},
     };
@@ -698,6 +720,179 @@ TEST_F(CacheStaleness, LayoutsFollowWhatTheyPlace) {
             EXPECT_NEAR(left, k.lefts[i], 1e-3f) << "child " << i;
         }
         for (GameObject* g : scene().RootObjects()) Destroy(g);
+        StepFrames(1);
+    }
+}
+
+// The UI's kept draw list (for the renderer and the pointers) must follow every change
+// to the tree and to what it was made from.
+class UiListStaleness : public uitest::UiTest {
+  public:
+    using UiTest::canvas;
+    using UiTest::Down;
+    void Seconds(double s) { StepSeconds(s); }
+};
+
+TEST_F(UiListStaleness, DrawListFollowsTheTreeAndItsSettings) {
+    // Canvas (order 0) holds "low"; "Top" (order 1) holds a group object with "high"
+    // over the same point. Each case reads the list first, so it is kept, then changes.
+    struct Rig {
+        Canvas* top;
+        Image* low;
+        Image* high;
+        CanvasGroup* group;
+    };
+    // Disables the graphic in its Update, after the frame's pointers used the list.
+    struct DisablesInUpdate : Component {
+        Graphic* target = nullptr;
+        void Update() override {
+            if (target) target->SetEnabled(false);
+            target = nullptr;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UiListStaleness&, Rig&)> change;
+        const char* hit;     // the topmost object at the point
+        float highAlpha;     // "high"'s alpha in the list, -1 when it is not drawn
+        const char* canvas;  // the canvas that sorts "high"
+    };
+    const Case cases[] = {
+        {"unchanged", [](UiListStaleness&, Rig&) {}, "high", 1, "Top"},
+        {"canvas sort order changed", [](UiListStaleness& t, Rig&) { t.canvas->sortingOrder = 2; }, "low", 1,
+         "Top"},
+        {"group alpha changed by a tween",
+         [](UiListStaleness& t, Rig& r) {
+             Ref<CanvasGroup> g(r.group);
+             Tween::To([g] { return g ? g->alpha : 0.f; }, [g](float a) { if (g) g->alpha = a; }, 0.25f, 0.1f)
+                 .SetTarget(r.group);
+             t.Seconds(0.2);
+         },
+         "high", 0.25f, "Top"},
+        {"group stops blocking", [](UiListStaleness&, Rig& r) { r.group->blocksRaycasts = false; }, "low", 1, "Top"},
+        {"group ignores its parents", [](UiListStaleness&, Rig& r) {
+             r.group->gameObject()->transform()->parent()->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+             (void)UISystem::Current()->Items();
+             r.group->ignoreParentGroups = true;
+         },
+         "high", 1, "Top"},
+        {"graphic disabled mid-frame",
+         [](UiListStaleness& t, Rig& r) {
+             GameObject::Create("disabler")->AddComponent<DisablesInUpdate>()->target = r.high;
+             t.Down(540, 960);
+         },
+         "low", -1, ""},
+        {"graphic destroyed", [](UiListStaleness&, Rig& r) { Destroy(r.high); }, "low", -1, ""},
+        {"object hidden", [](UiListStaleness&, Rig& r) { r.group->gameObject()->SetActive(false); }, "low", -1, ""},
+        {"reparented into the lower canvas",
+         [](UiListStaleness& t, Rig& r) { r.group->transform()->SetParent(t.canvas->transform(), true); }, "high", 1,
+         "Canvas"},
+        {"nested canvas starts sorting on its own",
+         [](UiListStaleness&, Rig& r) {
+             auto* nested = r.group->gameObject()->AddComponent<Canvas>();
+             nested->sortingOrder = -5;
+             (void)UISystem::Current()->Items();
+             nested->overrideSorting = true;
+         },
+         "low", 1, "high"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig r;
+        r.low = Box("low", canvas, 540, 960, 400, 400);
+        r.top = Canvas::Create("Top");
+        r.top->sortingOrder = 1;
+        auto* holder = RectTransform::Create("holder", r.top);
+        holder->Stretch();
+        r.group = holder->gameObject()->AddComponent<CanvasGroup>();
+        r.high = Box("high", holder, 540, 960, 100, 100);
+        r.high->gameObject()->name = "high";
+        StepFrames(1);
+        ASSERT_EQ(UISystem::Current()->RaycastAll({540, 960}).front().gameObject.get(), r.high->gameObject());
+        k.change(*this, r);
+        if (Canvas* nested = r.group->gameObject()->GetComponent<Canvas>()) nested->gameObject()->name = "high";
+        auto hits = UISystem::Current()->RaycastAll({540, 960});
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().gameObject->name, k.hit);
+        float alpha = -1;
+        std::string sortedBy;
+        for (const UIDrawItem& item : UISystem::Current()->DrawList())
+            if (item.graphic == r.high) {
+                alpha = item.alpha;
+                sortedBy = item.canvas->gameObject()->name;
+            }
+        EXPECT_NEAR(alpha, k.highAlpha, 1e-6f);
+        EXPECT_EQ(sortedBy, k.canvas);
+        if (k.highAlpha >= 0) EXPECT_EQ(r.high->canvas()->gameObject()->name, k.canvas);
+        pointers.clear();
+        for (GameObject* g : scene().RootObjects())
+            if (g != canvas->gameObject()) Destroy(g);
+        for (Transform* ch : canvas->transform()->children()) Destroy(ch->gameObject());
+        canvas->sortingOrder = 0;
+        StepFrames(1);
+    }
+}
+
+// Widgets remember the canvas groups above them; a change to those groups must show.
+TEST_F(UiListStaleness, InteractionFollowsTheGroupsAbove) {
+    struct Case {
+        const char* name;
+        // outer holds inner holds the button; outer has a group; asked once before.
+        std::function<void(GameObject* outer, GameObject* inner, Button*)> change;
+        bool interactable;
+    };
+    const Case cases[] = {
+        {"unchanged", [](GameObject*, GameObject*, Button*) {}, true},
+        {"group above made non-interactable",
+         [](GameObject* o, GameObject*, Button*) { o->GetComponent<CanvasGroup>()->interactable = false; }, false},
+        {"group added in between",
+         [](GameObject*, GameObject* i, Button*) { i->AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"a nearer group ignores the outer one",
+         [](GameObject* o, GameObject* i, Button* b) {
+             o->GetComponent<CanvasGroup>()->interactable = false;
+             i->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+             EXPECT_TRUE(b->IsInteractable());
+             i->GetComponent<CanvasGroup>()->ignoreParentGroups = false;
+         },
+         false},
+        {"non-interactable group disabled",
+         [](GameObject* o, GameObject*, Button* b) {
+             o->GetComponent<CanvasGroup>()->interactable = false;
+             EXPECT_FALSE(b->IsInteractable());
+             o->GetComponent<CanvasGroup>()->SetEnabled(false);
+         },
+         true},
+        {"non-interactable group destroyed",
+         [](GameObject* o, GameObject*, Button* b) {
+             o->GetComponent<CanvasGroup>()->interactable = false;
+             EXPECT_FALSE(b->IsInteractable());
+             Destroy(o->GetComponent<CanvasGroup>());
+         },
+         true},
+        {"moved out from under the group",
+         [](GameObject* o, GameObject*, Button* b) {
+             o->GetComponent<CanvasGroup>()->interactable = false;
+             EXPECT_FALSE(b->IsInteractable());
+             b->transform()->SetParent(nullptr);
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* outer = RectTransform::Create("outer", canvas)->gameObject();
+        outer->AddComponent<CanvasGroup>();
+        auto* inner = RectTransform::Create("inner", outer->GetComponent<RectTransform>())->gameObject();
+        auto* button = Box("button", inner->GetComponent<RectTransform>(), 540, 960, 100, 100)
+                           ->gameObject()
+                           ->AddComponent<Button>();
+        StepFrames(1);
+        EXPECT_TRUE(button->IsInteractable());
+        k.change(outer, inner, button);
+        EXPECT_EQ(button->IsInteractable(), k.interactable);
+        StepFrames(1);
+        EXPECT_EQ(button->currentState() != Selectable::State::Disabled, k.interactable);
+        Destroy(button->transform()->root()->gameObject() == canvas->gameObject() ? outer : button->gameObject());
+        Destroy(outer);
         StepFrames(1);
     }
 }

@@ -114,11 +114,7 @@ GameObject* BuildAoGiac() {
 
     // Hint, on the overlay canvas so the fold leaves it readable
     auto* canvas = ui::ToyCanvas("AoGiacCanvas", root->transform());
-    auto* hint = ui::Box("Hint", canvas, {0.5f, 0}, {0, 140}, {900, 90})->gameObject()->AddComponent<UIText>();
-    hint->text = "TOUCH TO CHANGE THE PICTURE";
-    hint->fontSize = 44;
-    hint->alignment = TextAnchor::MiddleCenter;
-    hint->raycastTarget = false;
+    ui::AddLabel(ui::Box("Hint", canvas, {0.5f, 0}, {0, 140}, {900, 90}), "TOUCH TO CHANGE THE PICTURE", 44);
 
     return root;
 }

@@ -43,11 +43,7 @@ Button* AddButton(const std::string& name, Component* parent, const std::string&
     auto* rt = Box(name, parent, anchor, pos, size);
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->targetGraphic = AddImage(rt, sprite);
-    auto* label = Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 36;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size), text, 36);
     return button;
 }
 

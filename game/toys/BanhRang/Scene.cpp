@@ -152,14 +152,7 @@ GameObject* BuildBanhRang() {
     // Canvas: the relax gauge and the set switch
     auto* canvas = ui::ToyCanvas("BanhRangCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
-    auto* nextRect = ui::Box("ButtonNext", canvas, {0.5f, 0}, {0, 150}, {420, 140});
-    auto* next = nextRect->gameObject()->AddComponent<Button>();
-    next->targetGraphic = ui::AddImage(nextRect, "button_green", true);
-    auto* label = ui::Box("Label", nextRect, {0.5f, 0.5f}, {0, 0}, {420, 140})->gameObject()->AddComponent<UIText>();
-    label->text = "NEXT";
-    label->fontSize = 56;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    auto* next = ui::LabelButton("ButtonNext", canvas, {0.5f, 0}, {0, 150}, {420, 140}, "button_green", "NEXT", 56);
     next->onClick.AddSceneListener([target = Ref<GearManager>(manager)] {
         if (target) target->ButtonNext();
     });

@@ -188,12 +188,9 @@ GameObject* BuildBeCa() {
     // Canvas: the relax gauge and a hint
     auto* canvas = ui::ToyCanvas("BeCaCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60}));
-    auto* hint = ui::Box("Hint", canvas, {0.5f, 0}, {0, 70}, {1000, 70})->gameObject()->AddComponent<UIText>();
-    hint->text = "TAP THE GLASS, DRAG THE FOOD BOX";
-    hint->fontSize = 40;
+    auto* hint = ui::AddLabel(ui::Box("Hint", canvas, {0.5f, 0}, {0, 70}, {1000, 70}),
+                              "TAP THE GLASS, DRAG THE FOOD BOX", 40);
     hint->color = {0.2f, 0.2f, 0.3f, 1};
-    hint->alignment = TextAnchor::MiddleCenter;
-    hint->raycastTarget = false;
 
     return root;
 }

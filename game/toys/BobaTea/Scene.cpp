@@ -73,15 +73,7 @@ std::shared_ptr<Sprite> Tint(const std::string& name, SpriteShape shape, const C
 
 Button* TextButton(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                    const std::string& art, const std::string& text) {
-    auto* rt = ui::Box(name, parent, anchor, pos, size);
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 48;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return button;
+    return ui::LabelButton(name, parent, anchor, pos, size, art, text, 48);
 }
 
 // A panel hanging from the top edge with its row of items; the controller slides it.
@@ -275,11 +267,7 @@ GameObject* BuildBobaTea() {
     auto* face = ui::Box("Face", notice, {0.5f, 0.5f}, {0, 0}, {700, 140});
     face->gameObject()->AddComponent<CanvasGroup>();
     ui::AddImage(face, "rounded_black", false)->color = {0, 0, 0, 0.7f};
-    auto* text = ui::Box("Text", face, {0.5f, 0.5f}, {0, 0}, {700, 140})->gameObject()->AddComponent<UIText>();
-    text->text = "The cup is full!";
-    text->fontSize = 60;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
+    ui::AddLabel(ui::Box("Text", face, {0.5f, 0.5f}, {0, 0}, {700, 140}), "The cup is full!", 60);
     notice->gameObject()->SetActive(false);
     tea->fullToppingPf = notice->gameObject();
 

@@ -195,12 +195,8 @@ GameObject* BuildBombong() {
     press->up.AddSceneListener([target] {
         if (target) target->LasciaPompa();
     });
-    auto* hint = ui::Box("Hint", canvas, {0.5f, 0}, {0, 130}, {900, 80})->gameObject()->AddComponent<UIText>();
-    hint->text = "HOLD THE PUMP";
-    hint->fontSize = 44;
+    auto* hint = ui::AddLabel(ui::Box("Hint", canvas, {0.5f, 0}, {0, 130}, {900, 80}), "HOLD THE PUMP", 44);
     hint->color = {0.2f, 0.2f, 0.3f, 1};
-    hint->alignment = TextAnchor::MiddleCenter;
-    hint->raycastTarget = false;
 
     return root;
 }

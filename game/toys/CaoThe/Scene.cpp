@@ -112,19 +112,11 @@ GameObject* BuildCaoThe() {
     // Canvas: the relax gauge, the hint and the next button
     auto* canvas = ui::ToyCanvas("CaoTheCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
-    auto* hint = ui::Box("Hint", canvas, {0.5f, 1}, {0, -420}, {900, 100})->gameObject()->AddComponent<UIText>();
-    hint->text = "SCRATCH THE CARD";
-    hint->fontSize = 56;
-    hint->alignment = TextAnchor::MiddleCenter;
-    hint->raycastTarget = false;
+    ui::AddLabel(ui::Box("Hint", canvas, {0.5f, 1}, {0, -420}, {900, 100}), "SCRATCH THE CARD", 56);
     auto* nextRect = ui::Box("BtnNext", canvas, {0.5f, 0}, {0, 220}, {420, 140});
     auto* next = nextRect->gameObject()->AddComponent<Button>();
     next->targetGraphic = ui::AddImage(nextRect, "button_orange", true);
-    auto* label = ui::Box("Label", nextRect, {0.5f, 0.5f}, {0, 0}, {420, 140})->gameObject()->AddComponent<UIText>();
-    label->text = "NEXT";
-    label->fontSize = 60;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", nextRect, {0.5f, 0.5f}, {0, 0}, {420, 140}), "NEXT", 60);
     next->onClick.AddSceneListener([target = Ref<ScratchT>(scratch)] {
         if (target) target->NextScratch();
     });

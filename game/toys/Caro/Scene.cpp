@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "game/shell/InterfaceFeedback.h"
+#include "game/toolkit/UiBuild.h"
 #include "game/toys/Caro/NonDrawingImage.h"
 #include "game/toys/Caro/TrisController.h"
 
@@ -42,12 +43,7 @@ Image* Picture(RectTransform* rt, const std::string& sprite) {
 }
 
 UIText* Label(const std::string& name, Component* parent, const std::string& text, Vector2 pos, int fontSize) {
-    auto* label = Box(name, parent, pos, {300, 90}, {0.5f, 1})->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
+    return ui::AddLabel(Box(name, parent, pos, {300, 90}, {0.5f, 1}), text, fontSize);
 }
 
 // Cell k sits at row k / 3, column k % 3, the top row first.

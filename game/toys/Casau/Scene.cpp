@@ -110,11 +110,7 @@ GameObject* Crocodile(const std::string& name, Transform* parent, const CrocLook
     reset->gameObject()->AddComponent<Button>()->onClick.AddSceneListener([] {
         if (auto* ctrl = CrocodileController::Instance()) ctrl->InitGame();
     });
-    auto* label = ui::Box("Label", reset, {0.5f, 0.5f}, {0, 0}, {460, 150})->gameObject()->AddComponent<UIText>();
-    label->text = "NEW GAME";
-    label->fontSize = 60;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", reset, {0.5f, 0.5f}, {0, 0}, {460, 150}), "NEW GAME", 60);
     model->btnReset = reset->gameObject();
     return croc;
 }

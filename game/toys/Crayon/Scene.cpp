@@ -45,12 +45,7 @@ SpriteRenderer* AddPicture(GameObject* go, const std::string& art, Vector2 size,
 }
 
 UIText* AddLabel(Component* parent, const std::string& text, Vector2 size, int fontSize) {
-    auto* label = ui::Box("Label", parent, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
+    return ui::AddLabel(ui::Box("Label", parent, {0.5f, 0.5f}, {0, 0}, size), text, fontSize);
 }
 
 template <class F>

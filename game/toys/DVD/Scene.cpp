@@ -75,14 +75,8 @@ GameObject* BuildDVD() {
     logo->transform()->localScale = {kCanvasUnit, kCanvasUnit, 1};
     logoCanvas->rectTransform()->SetSizeDelta(kLogoSize / kCanvasUnit);
     ui::AddImage(logoCanvas->rectTransform(), "rounded_white_160x80", false);
-    auto* label = ui::Box("Label", logoCanvas, {0.5f, 0.5f}, {0, 0}, kLogoSize / kCanvasUnit)
-                      ->gameObject()
-                      ->AddComponent<UIText>();
-    label->text = "DVD";
-    label->fontSize = 50;
+    auto* label = ui::AddLabel(ui::Box("Label", logoCanvas, {0.5f, 0.5f}, {0, 0}, kLogoSize / kCanvasUnit), "DVD", 50);
     label->fontStyle = UIText::FontStyle::Bold;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
     auto* body = logo->AddComponent<Rigidbody2D>();
     body->SetMass(200);
     body->SetGravityScale(0);

@@ -216,12 +216,8 @@ GameObject* BuildDamBoc() {
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     // Punch counter
-    auto* count = ui::Box("Punches", canvas, {0.5f, 1}, {0, -380}, {600, 120})->gameObject()->AddComponent<UIText>();
-    count->text = "0";
-    count->fontSize = 96;
-    count->alignment = TextAnchor::MiddleCenter;
+    auto* count = ui::AddLabel(ui::Box("Punches", canvas, {0.5f, 1}, {0, -380}, {600, 120}), "0", 96);
     count->color = {0.15f, 0.15f, 0.2f, 1};
-    count->raycastTarget = false;
     ctrl->scrittaPugni = count;
 
     // Item buttons: one bag each

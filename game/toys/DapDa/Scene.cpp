@@ -210,11 +210,7 @@ GameObject* BuildDapDa() {
     auto* resetRect = ui::Box("BtnReset", canvas, {0.5f, 0}, {0, 260}, {420, 140});
     auto* reset = resetRect->gameObject()->AddComponent<Button>();
     reset->targetGraphic = ui::AddImage(resetRect, "button_green", true);
-    auto* label = ui::Box("Label", resetRect, {0.5f, 0.5f}, {0, 0}, {420, 140})->gameObject()->AddComponent<UIText>();
-    label->text = "NEW ROCK";
-    label->fontSize = 56;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", resetRect, {0.5f, 0.5f}, {0, 0}, {420, 140}), "NEW ROCK", 56);
     Ref<BreakStoneController> self(ctrl);
     reset->onClick.AddSceneListener([self] {
         if (self) self->InitRock(false);

@@ -150,14 +150,7 @@ GameObject* BuildDapLua() {
     // Canvas, relax gauge and the next-map button
     auto* canvas = ui::ToyCanvas("DapLuaCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
-    auto* nextRect = ui::Box("NextMap", canvas, {1, 1}, {-160, -400}, {240, 110});
-    auto* next = nextRect->gameObject()->AddComponent<Button>();
-    next->targetGraphic = ui::AddImage(nextRect, "button_orange", true);
-    auto* label = ui::Box("Label", nextRect, {0.5f, 0.5f}, {0, 0}, {240, 110})->gameObject()->AddComponent<UIText>();
-    label->text = "NEXT";
-    label->fontSize = 44;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    auto* next = ui::LabelButton("NextMap", canvas, {1, 1}, {-160, -400}, {240, 110}, "button_orange", "NEXT", 44);
     next->onClick.AddSceneListener([target = Ref<FireFlighting>(flighting)] {
         if (target) target->NextMap();
     });

@@ -108,12 +108,8 @@ GameObject* BuildGIAVI() {
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     // Hint: hidden at the first shake
-    auto* hint = ui::Box("IconTut", canvas, {0.5f, 0.5f}, {0, -150}, {800, 120})->gameObject()->AddComponent<UIText>();
-    hint->text = "Shake the phone!";
-    hint->fontSize = 60;
+    auto* hint = ui::AddLabel(ui::Box("IconTut", canvas, {0.5f, 0.5f}, {0, -150}, {800, 120}), "Shake the phone!", 60);
     hint->fontStyle = UIText::FontStyle::Bold;
-    hint->alignment = TextAnchor::MiddleCenter;
-    hint->raycastTarget = false;
     shaker->iconTut = hint->gameObject();
 
     // Item buttons: one shaker style each; the frame is moved to child 0

@@ -208,12 +208,7 @@ Image* AddImage(RectTransform* rt, const std::string& art, bool raycast = true) 
 }
 
 UIText* AddLabel(RectTransform* rt, const std::string& text, int fontSize) {
-    auto* label = rt->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
+    return ui::AddLabel(rt, text, fontSize);
 }
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& art, const std::string& text,

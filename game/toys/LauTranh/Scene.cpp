@@ -96,11 +96,7 @@ RectTransform* AddButton(const std::string& name, Component* parent, float x, co
     auto* button = rect->gameObject()->AddComponent<Button>();
     button->targetGraphic = ui::AddImage(rect, art, true);
     button->onClick.AddSceneListener(std::move(onClick));
-    auto* label = ui::Box("Label", rect, {0.5f, 0.5f}, {0, 0}, {300, 130})->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 48;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", rect, {0.5f, 0.5f}, {0, 0}, {300, 130}), text, 48);
     return rect;
 }
 

@@ -135,12 +135,8 @@ GameObject* BuildLiaDa() {
     // Interface: the score and the relax gauge
     Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
     auto* scoreBox = ui::Box("TxtScore", canvas, {0.5f, 1}, {0, -300}, {400, 160});
-    auto* score = scoreBox->gameObject()->AddComponent<UIText>();
-    score->text = "0";
-    score->fontSize = 120;
-    score->alignment = TextAnchor::MiddleCenter;
+    auto* score = ui::AddLabel(scoreBox, "0", 120);
     score->color = {0.1f, 0.2f, 0.4f, 1};
-    score->raycastTarget = false;
     thrower->txtScore = score;
 
     BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});

@@ -79,12 +79,8 @@ GameObject* BuildNapChai() {
     // Interface: the score and the relax gauge
     Canvas* canvas = ui::ToyCanvas("Canvas", toy->transform());
     auto* pointBox = ui::Box("ShowPoint", canvas, {1, 1}, {-160, -300}, {240, 160});
-    auto* point = pointBox->gameObject()->AddComponent<UIText>();
-    point->text = "0";
-    point->fontSize = 120;
-    point->alignment = TextAnchor::MiddleCenter;
+    auto* point = ui::AddLabel(pointBox, "0", 120);
     point->color = {0.25f, 0.2f, 0.15f, 1};
-    point->raycastTarget = false;
     bottle->showPoint = point;
 
     BuildRelaxGauge(canvas, {0.5f, 1}, {0, -140});

@@ -60,12 +60,8 @@ GameObject* Unseen(GameObject* go) {
 UIText* Label(const std::string& name, Component* parent, Vector2 anchor, Vector2 pos, Vector2 size,
               const std::string& text, int fontSize, const Color& color) {
     auto* rt = ui::Box(name, parent, anchor, pos, size);
-    auto* label = rt->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
+    auto* label = ui::AddLabel(rt, text, fontSize);
     label->color = color;
-    label->raycastTarget = false;
     return label;
 }
 

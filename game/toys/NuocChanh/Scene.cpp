@@ -158,12 +158,8 @@ GameObject* BuildNuocChanh() {
     auto* changeRect = ui::Box("ChangeGlass", canvas, {1, 1}, {-150, -300}, {220, 120});
     auto* change = changeRect->gameObject()->AddComponent<Button>();
     change->targetGraphic = ui::AddImage(changeRect, "button_orange", true);
-    auto* label = ui::Box("Label", change, {0.5f, 0.5f}, {0, 0}, {220, 120})->gameObject()->AddComponent<UIText>();
-    label->text = "CUP";
-    label->fontSize = 48;
+    auto* label = ui::AddLabel(ui::Box("Label", change, {0.5f, 0.5f}, {0, 0}, {220, 120}), "CUP", 48);
     label->fontStyle = UIText::FontStyle::Bold;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
     change->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->ChangeGlass();
     });

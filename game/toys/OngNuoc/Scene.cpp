@@ -113,11 +113,7 @@ GameObject* BuildOngNuoc() {
     auto* canvas = ui::ToyCanvas("OngNuocCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
     auto* hint = ui::Box("Tut", canvas, {0.5f, 1}, {0, -420}, {1000, 100});
-    auto* hintText = ui::Box("Label", hint, {0.5f, 0.5f}, {0, 0}, {1000, 100})->gameObject()->AddComponent<UIText>();
-    hintText->text = "HOLD THE HANDLE, MOVE DOWN TO OPEN";
-    hintText->fontSize = 46;
-    hintText->alignment = TextAnchor::MiddleCenter;
-    hintText->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", hint, {0.5f, 0.5f}, {0, 0}, {1000, 100}), "HOLD THE HANDLE, MOVE DOWN TO OPEN", 46);
     hint->gameObject()->SetActive(false);
     rotation->tut = hint->gameObject();
 

@@ -197,11 +197,7 @@ GameObject* BuildPhiTieu() {
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
 
     // Points of the last throw
-    auto* points = ui::Box("Score", canvas, {0.5f, 1}, {0, -400}, {600, 160})->gameObject()->AddComponent<UIText>();
-    points->text = "0";
-    points->fontSize = 120;
-    points->alignment = TextAnchor::MiddleCenter;
-    points->raycastTarget = false;
+    auto* points = ui::AddLabel(ui::Box("Score", canvas, {0.5f, 1}, {0, -400}, {600, 160}), "0", 120);
     darts->txtScore = points;
 
     return root;

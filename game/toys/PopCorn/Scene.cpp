@@ -83,15 +83,7 @@ std::shared_ptr<AnimatorController> PotAnimation() {
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& text, const std::string& art,
                   Vector2 pos) {
-    auto* rt = ui::Box(name, parent, {0.5f, 0}, pos, {290, 130});
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, {290, 130})->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 52;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return button;
+    return ui::LabelButton(name, parent, {0.5f, 0}, pos, {290, 130}, art, text, 52);
 }
 
 }  // namespace

@@ -72,11 +72,7 @@ Button* AddButton(const std::string& name, Component* parent, const std::string&
 }
 
 void AddLabel(Component* parent, const std::string& text, Vector2 size) {
-    auto* label = Box("Label", parent, {0.5f, 0.5f}, {0, 0}, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 40;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(Box("Label", parent, {0.5f, 0.5f}, {0, 0}, size), text, 40);
 }
 
 GameObject* AddMesh(const std::string& name, Transform* parent, PrimitiveType type, const std::string& colour) {

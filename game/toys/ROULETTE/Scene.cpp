@@ -60,15 +60,7 @@ std::shared_ptr<AnimationClip> Turn(const std::string& name, float degrees, floa
 }
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& text, const std::string& art) {
-    auto* rt = ui::Box(name, parent, {0.5f, 0}, {0, 330}, {460, 160});
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, {460, 160})->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 64;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return button;
+    return ui::LabelButton(name, parent, {0.5f, 0}, {0, 330}, {460, 160}, art, text, 64);
 }
 
 }  // namespace

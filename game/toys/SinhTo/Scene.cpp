@@ -148,11 +148,7 @@ GameObject* BuildSinhTo() {
 
     // Canvas: the hint
     Canvas* canvas = ui::ToyCanvas("SinhToCanvas", root->transform());
-    auto* hint = ui::Box("Hint", canvas, {0.5f, 1}, {0, -300}, {1000, 110})->gameObject()->AddComponent<UIText>();
-    hint->text = "SLICE THE FRUIT INTO THE BLENDER";
-    hint->fontSize = 52;
-    hint->alignment = TextAnchor::MiddleCenter;
-    hint->raycastTarget = false;
+    ui::AddLabel(ui::Box("Hint", canvas, {0.5f, 1}, {0, -300}, {1000, 110}), "SLICE THE FRUIT INTO THE BLENDER", 52);
 
     return root;
 }

@@ -192,11 +192,7 @@ GameObject* BuildSlicing() {
     Canvas* canvas = ui::ToyCanvas("SlicingCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, -260}, {700, 60}));
     RectTransform* hint = ui::Box("TutCut", canvas, {0.5f, 0}, {0, 320}, {900, 110});
-    auto* hintText = ui::Box("Label", hint, {0.5f, 0.5f}, {0, 0}, {900, 110})->gameObject()->AddComponent<UIText>();
-    hintText->text = "HOLD TO CUT";
-    hintText->fontSize = 60;
-    hintText->alignment = TextAnchor::MiddleCenter;
-    hintText->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", hint, {0.5f, 0.5f}, {0, 0}, {900, 110}), "HOLD TO CUT", 60);
     controller->tutCut = hint->transform();
 
     return root;

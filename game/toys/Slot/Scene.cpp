@@ -152,11 +152,7 @@ GameObject* BuildSlot() {
     // Canvas: the hint
     auto* canvas = ui::ToyCanvas("SlotCanvas", root->transform());
     auto* hint = ui::Box("Tut", canvas, {0.5f, 1}, {0, -330}, {900, 100});
-    auto* label = ui::Box("Label", hint, {0.5f, 0.5f}, {0, 0}, {900, 100})->gameObject()->AddComponent<UIText>();
-    label->text = "TAP THE MACHINE";
-    label->fontSize = 56;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    ui::AddLabel(ui::Box("Label", hint, {0.5f, 0.5f}, {0, 0}, {900, 100}), "TAP THE MACHINE", 56);
 
     return root;
 }

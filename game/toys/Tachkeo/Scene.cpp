@@ -169,11 +169,7 @@ GameObject* BuildTachkeo() {
 
     // Canvas: the hint
     auto* canvas = ui::ToyCanvas("TachkeoCanvas", root->transform());
-    auto* hint = ui::Box("Hint", canvas, {0.5f, 0}, {0, 625}, {1000, 80})->gameObject()->AddComponent<UIText>();
-    hint->text = "TRACE A SHAPE TO CARVE IT OUT";
-    hint->fontSize = 48;
-    hint->alignment = TextAnchor::MiddleCenter;
-    hint->raycastTarget = false;
+    ui::AddLabel(ui::Box("Hint", canvas, {0.5f, 0}, {0, 625}, {1000, 80}), "TRACE A SHAPE TO CARVE IT OUT", 48);
 
     return root;
 }

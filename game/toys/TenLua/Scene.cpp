@@ -119,11 +119,7 @@ GameObject* BuildTenLua() {
     // Canvas: the relax gauge and a hint
     auto* canvas = ui::ToyCanvas("TenLuaCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60}));
-    auto* hint = ui::Box("Hint", canvas, {0.5f, 0}, {0, 110}, {900, 80})->gameObject()->AddComponent<UIText>();
-    hint->text = "TAP TO LAUNCH A ROCKET";
-    hint->fontSize = 44;
-    hint->alignment = TextAnchor::MiddleCenter;
-    hint->raycastTarget = false;
+    ui::AddLabel(ui::Box("Hint", canvas, {0.5f, 0}, {0, 110}, {900, 80}), "TAP TO LAUNCH A ROCKET", 44);
 
     return root;
 }

@@ -49,12 +49,7 @@ GameObject* Ball(const std::string& name, Transform* parent, Vector3 at, float s
 
 UIText* Label(const std::string& name, Component* parent, Vector2 anchor, Vector2 at, Vector2 size,
               const std::string& text, int fontSize) {
-    auto* label = ui::Box(name, parent, anchor, at, size)->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
+    return ui::AddLabel(ui::Box(name, parent, anchor, at, size), text, fontSize);
 }
 
 }  // namespace

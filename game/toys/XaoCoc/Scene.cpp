@@ -111,15 +111,7 @@ std::shared_ptr<AnimationClip> ShuffleClip(int n) {
 
 Button* AddButton(const std::string& name, Component* parent, const std::string& text, const std::string& art,
                   Vector2 pos) {
-    auto* rt = ui::Box(name, parent, {0.5f, 0}, pos, {420, 140});
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = ui::AddImage(rt, art, true);
-    auto* label = ui::Box("Label", rt, {0.5f, 0.5f}, {0, 0}, {420, 140})->gameObject()->AddComponent<UIText>();
-    label->text = text;
-    label->fontSize = 56;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    return button;
+    return ui::LabelButton(name, parent, {0.5f, 0}, pos, {420, 140}, art, text, 56);
 }
 
 }  // namespace

@@ -231,14 +231,7 @@ GameObject* BuildXepDa() {
     stack->Scroll = panel;
 
     // Panel button
-    auto* toggleRect = ui::Box("BtnItems", canvas, {1, 0}, {-170, 130}, {260, 110});
-    auto* toggle = toggleRect->gameObject()->AddComponent<Button>();
-    toggle->targetGraphic = ui::AddImage(toggleRect, "button_green", true);
-    auto* label = ui::Box("Label", toggleRect, {0.5f, 0.5f}, {0, 0}, {260, 110})->gameObject()->AddComponent<UIText>();
-    label->text = "Stones";
-    label->fontSize = 44;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    auto* toggle = ui::LabelButton("BtnItems", canvas, {1, 0}, {-170, 130}, {260, 110}, "button_green", "Stones", 44);
     toggle->onClick.AddSceneListener([ctrl] {
         if (ctrl) ctrl->OnOff();
     });

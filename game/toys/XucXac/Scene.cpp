@@ -248,11 +248,7 @@ GameObject* BuildXucXac() {
     Canvas* canvas = ui::ToyCanvas("XucXacCanvas", root->transform());
 
     // Roll counter
-    auto* rolls = ui::Box("Rolls", canvas, {0.5f, 1}, {0, -380}, {700, 100})->gameObject()->AddComponent<UIText>();
-    rolls->text = "ROLLS: 0";
-    rolls->fontSize = 64;
-    rolls->alignment = TextAnchor::MiddleCenter;
-    rolls->raycastTarget = false;
+    auto* rolls = ui::AddLabel(ui::Box("Rolls", canvas, {0.5f, 1}, {0, -380}, {700, 100}), "ROLLS: 0", 64);
     toy->scrittaLoss = rolls;
 
     // Relax gauge

@@ -135,20 +135,9 @@ GameObject* Buildvotdien() {
     // Canvas: relax gauge, the score and the racket's switch
     auto* canvas = ui::ToyCanvas("VotdienCanvas", root->transform());
     BuildRelaxGaugeUi(relax, ui::Box("Relax", canvas, {0.5f, 1}, {0, kRelaxGaugeTop}, {700, 60}));
-    auto* score = ui::Box("Score", canvas, {0.5f, 1}, {0, -420}, {600, 140})->gameObject()->AddComponent<UIText>();
-    score->text = "0";
-    score->fontSize = 110;
-    score->alignment = TextAnchor::MiddleCenter;
-    score->raycastTarget = false;
+    auto* score = ui::AddLabel(ui::Box("Score", canvas, {0.5f, 1}, {0, -420}, {600, 140}), "0", 110);
     controller->txtScore = score;
-    auto* switchRect = ui::Box("Switch", canvas, {1, 0}, {-200, 200}, {260, 140});
-    auto* button = switchRect->gameObject()->AddComponent<Button>();
-    button->targetGraphic = ui::AddImage(switchRect, "button_red", true);
-    auto* label = ui::Box("Label", switchRect, {0.5f, 0.5f}, {0, 0}, {260, 140})->gameObject()->AddComponent<UIText>();
-    label->text = "ON/OFF";
-    label->fontSize = 52;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    auto* button = ui::LabelButton("Switch", canvas, {1, 0}, {-200, 200}, {260, 140}, "button_red", "ON/OFF", 52);
     button->onClick.AddSceneListener([target = Ref<ElectricRacket>(electric)] {
         if (target) target->OnSet();
     });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -249,5 +250,66 @@ INSTANTIATE_TEST_SUITE_P(Modes, FastBall3D,
                                            FastCase{"ContinuousDynamic",
                                                     CollisionDetectionMode::ContinuousDynamic, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Touches made or ended while nobody listened are known once someone does: no
+// enter for a pair already touching, no exit for one that parted unheard, one exit
+// per piece of a compound body when it lifts off.
+struct UnheardCase {
+    const char* name;
+    bool pieces;         // a body of two box pieces, else a ball
+    bool partedUnheard;  // lifted off before the listener came
+    std::vector<std::string> onLift;
+};
+
+void PrintTo(const UnheardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnheardTouches : public Physics3DTest, public ::testing::WithParamInterface<UnheardCase> {};
+
+TEST_P(UnheardTouches, AListenerAddedLaterHearsOnlyWhatFollows) {
+    const UnheardCase& c = GetParam();
+    Box("floor")->tag = "Floor";
+    GameObject* body = nullptr;
+    Rigidbody* rb = nullptr;
+    if (c.pieces) {
+        body = GameObject::Create("cart");
+        body->transform()->localPosition = {0, 0.3f, 0};
+        rb = body->AddComponent<Rigidbody>();
+        for (float x : {-0.6f, 0.6f}) {
+            auto* piece = GameObject::Create("piece", body->transform());
+            piece->transform()->localPosition = {x, 0, 0};
+            piece->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+        }
+    } else {
+        rb = Ball("ball", {0, 0.6f, 0});
+        body = rb->gameObject();
+    }
+    StepSeconds(0.5);  // landed, still awake
+    ASSERT_FALSE(rb->IsSleeping());
+    if (c.partedUnheard) {
+        rb->SetPosition({0, 3, 0});
+        FixedSteps(2);
+    }
+    auto* log = body->AddComponent<Recorder>();
+    FixedSteps(3);
+    EXPECT_EQ(log->log, std::vector<std::string>{});
+    if (c.partedUnheard) {
+        EXPECT_EQ(log->stays, 0);
+        return;
+    }
+    EXPECT_GT(log->stays, 0);
+    rb->SetPosition({0, 3, 0});
+    FixedSteps(2);
+    EXPECT_EQ(log->log, c.onLift);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnheardTouches,
+    ::testing::Values(UnheardCase{"BallResting", false, false, {"CollisionExit:Floor"}},
+                      UnheardCase{"BallParted", false, true, {}},
+                      UnheardCase{"PiecesResting", true, false, {"CollisionExit:Floor", "CollisionExit:Floor"}},
+                      UnheardCase{"PiecesParted", true, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -43,6 +43,8 @@ TEST(ArtCatalogueNames, NamesGiveShapeColourAndSizeAndTheSameSpriteAgain) {
     // Registered sprites win over names.
     auto mine = ArtCatalogue::Make("circle_red", SpriteShape::Ring, Color::Black(), 10, 10);
     EXPECT_EQ(ArtCatalogue::Get("circle_red"), mine);
+    // Later tests in this process draw the catalogue's own red circle.
+    Resources::ClearAssets();
 }
 
 TEST(ArtCatalogueNames, IconsHaveStableDistinctColoursAndDefaultsCoverThePalette) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,62 @@ INSTANTIATE_TEST_SUITE_P(
                       FoldCase{"RollTurnsTheFold", kPi, 0, kPi / 2, false, {B, A, B, A}},
                       FoldCase{"RollTurnsTheMirroredFold", kPi, 0, kPi / 2, true, {A, A, B, B}},
                       FoldCase{"OffsetTurnsThePictureUnderIt", 2 * kPi, kPi, 0, false, {C, D, A, B}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every pixel of a noisy picture against the fold worked out pixel by pixel with the exact
+// angle: pixels within a hair of a segment's edge may fall either side, all others match.
+struct ExactFoldCase {
+    const char* name;
+    int width, height;
+    float divisor, offset, roll;
+    bool symmetry;
+};
+
+class ExactFold : public ::testing::TestWithParam<ExactFoldCase> {};
+
+TEST_P(ExactFold, EveryPixelShowsWhereItsSegmentFoldsIt) {
+    const ExactFoldCase& c = GetParam();
+    Material m{std::string(kShaderKaleidoscope)};
+    m.SetFloat("_Divisor", c.divisor);
+    m.SetFloat("_Offset", c.offset);
+    m.SetFloat("_Roll", c.roll);
+    if (c.symmetry) m.EnableKeyword("SYMMETRY_ON");
+    std::vector<uint8_t> src(static_cast<size_t>(c.width) * c.height * 4), dst(src.size(), 0);
+    uint32_t h = 12345;
+    for (uint8_t& b : src) b = static_cast<uint8_t>((h = h * 1664525u + 1013904223u) >> 24);
+    ShaderEffects::Kaleidoscope(m, src.data(), dst.data(), c.width, c.height);
+    const float cx = c.width * 0.5f, cy = c.height * 0.5f;
+    int checked = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            const double q = (std::atan2(static_cast<double>(dy), static_cast<double>(dx)) - c.roll) / c.divisor;
+            const double k = std::floor(q);
+            if (q - k < 1e-4 || k + 1 - q < 1e-4) continue;  // on an edge
+            float xx, xy, yx, yy;
+            if (c.symmetry && (static_cast<long>(k) & 1)) {
+                const float phi = static_cast<float>(k + 1) * c.divisor + c.roll + c.offset;
+                xx = std::cos(phi), xy = std::sin(phi), yx = std::sin(phi), yy = -std::cos(phi);
+            } else {
+                const float theta = c.offset - c.roll - static_cast<float>(k) * c.divisor;
+                xx = std::cos(theta), xy = -std::sin(theta), yx = std::sin(theta), yy = std::cos(theta);
+            }
+            const int sx = std::clamp(static_cast<int>(cx + xx * dx + xy * dy), 0, c.width - 1);
+            const int sy = std::clamp(static_cast<int>(cy + yx * dx + yy * dy), 0, c.height - 1);
+            const size_t at = (static_cast<size_t>(y) * c.width + x) * 4, from = (static_cast<size_t>(sy) * c.width + sx) * 4;
+            ASSERT_EQ(std::memcmp(&dst[at], &src[from], 4), 0) << "pixel " << x << ", " << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, c.width * c.height * 9 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kaleidoscope, ExactFold,
+    ::testing::Values(ExactFoldCase{"PhoneSixMirrored", 720, 1280, kPi / 3, 0.7f, 2.1f, true},
+                      ExactFoldCase{"PhoneSixTurned", 720, 1280, kPi / 3, 5.9f, 0.3f, false},
+                      ExactFoldCase{"OddSizeFive", 333, 517, 2 * kPi / 5, 1.2f, -4.f, true},
+                      ExactFoldCase{"NarrowSegments", 200, 300, 2 * kPi / 40, 0.f, 0.05f, false},
+                      ExactFoldCase{"ThreeWide", 640, 360, 2 * kPi / 3, -2.5f, 6.2f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- effects in rendered frames ----
@@ -232,6 +290,71 @@ TEST_F(EffectFrames, CameraEffectMaterialFoldsTheFrame) {
     red = Red(Frame());
     EXPECT_TRUE(at(kFw / 2 + 40, kFh / 2 + 40));
     EXPECT_EQ(renderer.stats().effects, 0);
+}
+
+// The built-in fold lets the camera draw only the wedge it reads; the same fold under
+// another name draws everything first. Both frames must agree (to a level, where a clipped
+// span starts its steps elsewhere), however the fold turns.
+struct WedgeCase {
+    const char* name;
+    float divisor, offset, roll;
+    bool symmetry;
+};
+
+class FoldWedge : public EffectFrames, public ::testing::WithParamInterface<WedgeCase> {};
+
+TEST_P(FoldWedge, DrawingOnlyTheWedgeReadGivesTheSameFrame) {
+    const WedgeCase& c = GetParam();
+    // Something different everywhere: turned pictures of many colours over the whole view.
+    const char* kArt[] = {"rect_red_300", "circle_sky_200", "star_gold_250", "heart_pink_200", "ring_green_300"};
+    for (int i = 0; i < 40; ++i) {
+        SpriteRenderer* sr = Sprite(kArt[i % 5], {-2.6f + (i % 5) * 1.3f, -4.5f + (i / 5) * 1.3f, 0}, i);
+        sr->transform()->SetEulerAngles({0, 0, 17.f * i});
+    }
+    ShaderEffects::RegisterImagePass("Test/FoldEverywhere", [](const Material& m, const uint8_t* s, uint8_t* d,
+                                                                int w, int h) { ShaderEffects::Kaleidoscope(m, s, d, w, h); });
+    auto frameWith = [&](const std::string& shader) {
+        auto fold = Material::Create(shader);
+        fold->SetFloat("_Divisor", c.divisor);
+        fold->SetFloat("_Offset", c.offset);
+        fold->SetFloat("_Roll", c.roll);
+        if (c.symmetry) fold->EnableKeyword("SYMMETRY_ON");
+        cam->imageEffectMaterial = fold;
+        const FrameBuffer& f = Frame();
+        return std::vector<uint8_t>(f.data(), f.data() + static_cast<size_t>(f.width()) * f.height() * 4);
+    };
+    const std::vector<uint8_t> whole = frameWith("Test/FoldEverywhere");
+    const std::vector<uint8_t> wedge = frameWith(std::string(kShaderKaleidoscope));
+    ASSERT_EQ(whole.size(), wedge.size());
+    for (size_t i = 0; i < whole.size(); ++i)
+        ASSERT_LE(std::abs(whole[i] - wedge[i]), 1) << "pixel " << i / 4 << " channel " << i % 4;
+    int x0, y0, x1, y1;
+    const bool part = ShaderEffects::SourceRect(*cam->imageEffectMaterial, kFw, kFh, x0, y0, x1, y1);
+    EXPECT_EQ(part, c.divisor < 2 * kPi);  // one segment turned reads all around
+    if (part && c.divisor <= kPi / 3)
+        EXPECT_LT(static_cast<long>(x1 - x0) * (y1 - y0), static_cast<long>(kFw) * kFh * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kaleidoscope, FoldWedge,
+    ::testing::Values(WedgeCase{"SixMirrored", kPi / 3, 0.4f, 1.1f, true}, WedgeCase{"SixTurned", kPi / 3, 2.9f, -0.7f, false},
+                      WedgeCase{"WedgeAcrossTheLeft", kPi / 4, 2.8f, 0.2f, true},
+                      WedgeCase{"WedgeAcrossTheBottom", kPi / 5, -1.8f, 3.0f, false},
+                      WedgeCase{"WedgeAcrossTheRight", kPi / 3, -0.5f, 0, true},
+                      WedgeCase{"ThinWedges", 2 * kPi / 50, 5.5f, 12.f, true},
+                      WedgeCase{"TwoHalves", kPi, 0.3f, 0.8f, false},
+                      WedgeCase{"WideWedge", 1.5f * kPi, -2.f, 0.5f, true},
+                      WedgeCase{"OneSegmentTurned", 2 * kPi, 1.f, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShaderEffectsRegistry, OnlyTheBuiltInFoldSaysWhatItReads) {
+    Material fold{std::string(kShaderKaleidoscope)};
+    fold.SetFloat("_Divisor", kPi / 3);
+    int x0, y0, x1, y1;
+    EXPECT_TRUE(ShaderEffects::SourceRect(fold, 100, 100, x0, y0, x1, y1));
+    fold.SetFloat("_Divisor", 2 * kPi);  // one segment: the whole picture
+    EXPECT_FALSE(ShaderEffects::SourceRect(fold, 100, 100, x0, y0, x1, y1));
+    EXPECT_FALSE(ShaderEffects::SourceRect(Material("Test/Unknown"), 100, 100, x0, y0, x1, y1));
 }
 
 TEST(ShaderEffectsRegistry, ImagePassesAreRegisteredByShaderName) {

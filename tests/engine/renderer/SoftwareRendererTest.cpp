@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -319,6 +320,72 @@ TEST_F(SoftwareRendererTest, MeshesHideWhatIsBehindThemWhateverTheDrawOrder) {
     EXPECT_EQ(renderer.stats().meshes, 4);
 }
 
+// Sprites behind meshes lose exactly the pixels the meshes cover and keep every other one, wherever
+// they lie against the meshes' outlines, after the meshes moved since the last frame, and in a later
+// camera that cleared the depth.
+TEST_F(SoftwareRendererTest, SpritesBehindMeshesLoseExactlyTheMeshesPixels) {
+    struct Case {
+        const char* name;
+        const char* art;
+        Vector3 at;
+        float scale, degrees;
+        bool ownCamera;  // drawn by a second camera that clears depth only
+    };
+    const Case cases[] = {
+        {"circle across a cube's corner", "circle_red", {-0.45f, -0.2f, 2}, 2.2f, 0, false},
+        {"ring turned between both cubes", "ring_green", {1.1f, -1.7f, 2}, 3.1f, 30, false},
+        {"star wholly behind a cube", "star_gold", {0.4f, 0.3f, 2}, 0.9f, 0, false},
+        {"heart over a cube's lower edge", "heart_pink", {0.2f, -0.6f, 2}, 1.7f, 15, false},
+        {"plain square across a cube's side", "rect_sky", {1.3f, 0.1f, 2}, 1.4f, 0, false},
+        {"plain square turned over both cubes", "rect_purple", {1.0f, -1.5f, 2}, 2.8f, 40, false},
+        {"rounded box far from both", "rounded_teal", {-1.7f, 3.2f, 2}, 1.5f, 0, false},
+        {"square behind a cube for another camera", "rect_orange", {0.3f, 0.1f, 2}, 1.2f, 0, true},
+    };
+    AddCube({0.4f, 0.3f, 0}, Color(0, 0, 1), 1.3f);
+    AddCube({1.9f, -3.1f, 0}, Color(1, 1, 0), 0.8f);
+    std::vector<GameObject*> cubes;
+    for (MeshRenderer* mr : FindObjectsOfType<MeshRenderer>()) cubes.push_back(mr->gameObject());
+    auto* go = GameObject::Create("Second Camera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* second = go->AddComponent<Camera>();
+    second->orthographic = true;
+    second->depth = 1;
+    second->clearDepthOnly = true;
+    second->cullingMask = 1 << 3;
+    cam->cullingMask = ~(1 << 3);
+    auto copy = [](const FrameBuffer& f) { return std::vector<uint8_t>(f.data(), f.data() + f.pitch() * f.height()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* sr = AddSprite(c.art, c.at);
+        sr->transform()->localScale = {c.scale, c.scale, 1};
+        sr->transform()->SetEulerAngles({0, 0, c.degrees});
+        sr->gameObject()->layer = c.ownCamera ? 3 : 0;
+        sr->gameObject()->SetActive(false);
+        const std::vector<uint8_t> meshes = copy(Frame());
+        sr->gameObject()->SetActive(true);
+        for (GameObject* cube : cubes) cube->SetActive(false);
+        const std::vector<uint8_t> sprite = copy(Frame());
+        for (GameObject* cube : cubes) cube->SetActive(true);
+        // A frame with the cubes elsewhere first, so depth and what was written are left from it.
+        for (GameObject* cube : cubes) cube->transform()->Translate({-1.3f, 1.1f, 0});
+        Frame();
+        for (GameObject* cube : cubes) cube->transform()->Translate({1.3f, -1.1f, 0});
+        const FrameBuffer& f = Frame();
+        const std::vector<uint8_t> both = copy(f);
+        const Color32 bg = kBg;
+        int wrong = 0, first = -1;
+        for (size_t p = 0; p < both.size(); p += 4) {
+            const bool mesh = meshes[p] != bg.r || meshes[p + 1] != bg.g || meshes[p + 2] != bg.b;
+            const bool drawn = sprite[p] != bg.r || sprite[p + 1] != bg.g || sprite[p + 2] != bg.b;
+            // Hidden behind the meshes, or (in its own camera) drawn over them.
+            const std::vector<uint8_t>& want = c.ownCamera ? (drawn ? sprite : meshes) : (mesh ? meshes : sprite);
+            if (std::memcmp(&both[p], &want[p], 4) != 0 && wrong++ == 0) first = static_cast<int>(p / 4);
+        }
+        EXPECT_EQ(wrong, 0) << "first at pixel " << first % kW << ", row " << first / kW;
+        Destroy(sr->gameObject());
+    }
+}
+
 // Once the renderer knows a closed mesh it skips the faces turned away from the camera; after any
 // change its frame is still byte for byte the one a renderer seeing the scene for the first time draws.
 TEST_F(SoftwareRendererTest, SkippedBackFacesFollowChangesToTheMeshAndTheView) {
@@ -567,6 +634,49 @@ TEST_F(SoftwareRendererTest, TexturesAreSampledOnSpritesAndMeshes) {
     tex->Apply();
     EXPECT_TRUE(Near(At(Frame(), -2.5f, -0.5f), {0, 0, 0, 255}));
 }
+
+// The renderer notes when a texture is opaque throughout and blends its runs with that in
+// mind: texels turning see-through after an upload (and back) must show, tinted or not.
+struct SeeThroughCase {
+    const char* name;
+    float tintAlpha;
+    bool point;
+};
+
+class TextureTurnsSeeThrough : public SoftwareRendererTest, public ::testing::WithParamInterface<SeeThroughCase> {};
+
+TEST_P(TextureTurnsSeeThrough, AfterEachUpload) {
+    const SeeThroughCase& c = GetParam();
+    auto tex = Texture2D::Create(4, 4);
+    tex->filterMode = c.point ? FilterMode::Point : FilterMode::Bilinear;
+    std::vector<Color> red(16, Color(1, 0, 0, 1));
+    tex->SetPixels(red);
+    tex->Apply();
+    auto* sr = GameObject::Create("Tex")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create("tex", tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 1.f);  // 4 x 4 units
+    sr->color = Color(1, 1, 1, c.tintAlpha);
+    auto expect = [&](float texAlpha) {
+        const float a = texAlpha * c.tintAlpha;
+        return Color32{static_cast<uint8_t>(255 * a + kBg.r * (1 - a) + 0.5f),
+                       static_cast<uint8_t>(kBg.g * (1 - a) + 0.5f), static_cast<uint8_t>(kBg.b * (1 - a) + 0.5f),
+                       255};
+    };
+    EXPECT_TRUE(Near(At(Frame(), -1.5f, -1.5f), expect(1), 2)) << Show(At(Frame(), -1.5f, -1.5f));
+    for (float alpha : {0.f, 0.5f, 1.f}) {
+        SCOPED_TRACE(alpha);
+        for (Color& t : red) t.a = alpha;
+        tex->SetPixels(red);
+        tex->Apply();
+        const Color32 got = At(Frame(), -1.5f, -1.5f);
+        EXPECT_TRUE(Near(got, expect(alpha), 2)) << Show(got) << " want " << Show(expect(alpha));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Textures, TextureTurnsSeeThrough,
+                         ::testing::Values(SeeThroughCase{"White", 1, false}, SeeThroughCase{"Faded", 0.5f, false},
+                                           SeeThroughCase{"FadedPoint", 0.5f, true},
+                                           SeeThroughCase{"AlmostGone", 0.01f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoftwareRendererTest, SlicedSpritesKeepTheirBordersAtAnySize) {
     // 8 x 8 texels: a 2-texel red frame around white.

@@ -120,7 +120,8 @@ TEST_F(VotdienTest, MosquitoesEnterBySidesAndHopAcross) {
     const Vector3 corner = ctrl()->posCam;
     EXPECT_NEAR(corner.x, 5 * 1080.f / 1920.f, 1e-3f);
     EXPECT_NEAR(corner.y, 5, 1e-3f);
-    std::set<Mosquito*> seen;
+    // By id: a dead mosquito's memory may hold the next one.
+    std::set<int> seen;
     std::set<bool> sides;
     struct Track {
         Ref<Mosquito> m;
@@ -133,7 +134,7 @@ TEST_F(VotdienTest, MosquitoesEnterBySidesAndHopAcross) {
         StepFrames(1);
         for (Mosquito* m : Flying()) {
             if (glm::length(m->posMove) == 0) continue;  // not started yet
-            if (seen.insert(m).second) {
+            if (seen.insert(m->GetInstanceID()).second) {
                 ++spawned;
                 const Vector3 p = m->transform()->position();
                 EXPECT_EQ(m->transform()->parent(), ctrl()->transform());
