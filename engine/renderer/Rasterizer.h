@@ -578,7 +578,9 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     const uint8_t* bandFlags = nullptr;
     bool tileWrite = false;  // every pixel the polygon covers gets at most its depth
     if constexpr (requires { sh.Solid(); }) tileWrite = tiles && depth == DepthMode::TestWrite && sh.Solid();
-    bool markAll = zbuf && depth == DepthMode::TestWrite && !tileWrite;  // stale marks left to the end
+    // Stale marks left to the end; the smallest polygons leave none (a bound they leave too high
+    // only hides less).
+    bool markAll = zbuf && depth == DepthMode::TestWrite && !tileWrite && (bx1 - bx0) * (y1 - y0) >= 128;
     int inFront = 0, behind = 0;
     // Per edge, the value at each tile's corner nearest the outside, for tiles the polygon covers whole.
     double cornerX[16];
