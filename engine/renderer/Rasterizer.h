@@ -68,6 +68,22 @@ public:
     void Bind(FrameBuffer* fb, std::vector<float>* depth) {
         fb_ = fb;
         depth_ = depth;
+        tilesX_ = fb ? (fb->width() + kTile - 1) >> kTileShift : 0;
+        tilesY_ = fb ? (fb->height() + kTile - 1) >> kTileShift : 0;
+        tileMax_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 1.f);
+        tileStale_.assign(tileMax_.size(), 0);
+        bandHidden_.assign(static_cast<size_t>(tilesX_), 0);
+    }
+    // The depth buffer was set back to 1 (far) over r.
+    void DepthCleared(PixelRect r) {
+        r = r.Intersect(full());
+        if (r.empty() || tileMax_.empty()) return;
+        for (int ty = r.y0 >> kTileShift; ty <= (r.y1 - 1) >> kTileShift; ++ty)
+            for (int tx = r.x0 >> kTileShift; tx <= (r.x1 - 1) >> kTileShift; ++tx) {
+                const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx);
+                tileMax_[t] = 1.f;
+                tileStale_[t] = 0;
+            }
     }
     FrameBuffer* target() const { return fb_; }
     PixelRect full() const { return {0, 0, fb_ ? fb_->width() : 0, fb_ ? fb_->height() : 0}; }
@@ -180,6 +196,55 @@ public:
     }
 
 private:
+    // Per 8 x 8 tile of the depth buffer, a bound no depth in it exceeds (depths only fall while
+    // drawing, so a bound stays true until the buffer is cleared), and whether depth was written
+    // there since the bound was worked out. Spans wholly behind a tile's bound are not tested.
+    static constexpr int kTileShift = 3, kTile = 1 << kTileShift;
+    std::vector<float> tileMax_;
+    std::vector<uint8_t> tileStale_;
+    std::vector<uint8_t> bandHidden_;  // per tile column of the band being drawn
+    int tilesX_ = 0, tilesY_ = 0;
+    bool TilesFit() const {
+        return fb_ && depth_ && tilesX_ == (fb_->width() + kTile - 1) >> kTileShift &&
+               tilesY_ == (fb_->height() + kTile - 1) >> kTileShift &&
+               depth_->size() == static_cast<size_t>(fb_->width()) * static_cast<size_t>(fb_->height());
+    }
+    // The tile's bound, worked out afresh from its depths when some were written since.
+    float TileBound(int tx, int ty) {
+        const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx);
+        if (!tileStale_[t]) return tileMax_[t];
+        tileStale_[t] = 0;
+        const int W = fb_->width();
+        const int x0 = tx << kTileShift, y0 = ty << kTileShift;
+        const int x1 = std::min(x0 + kTile, W), y1 = std::min(y0 + kTile, fb_->height());
+        const float* z = depth_->data();
+        float m = 0.f;
+#if defined(__SSE2__)
+        if (x1 - x0 == kTile) {
+            __m128 v = _mm_setzero_ps();
+            for (int y = y0; y < y1; ++y) {
+                const float* r = z + static_cast<size_t>(y) * static_cast<size_t>(W) + x0;
+                v = _mm_max_ps(v, _mm_max_ps(_mm_loadu_ps(r), _mm_loadu_ps(r + 4)));
+            }
+            v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+            v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+            m = _mm_cvtss_f32(v);
+            tileMax_[t] = m;
+            return m;
+        }
+#endif
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) m = std::max(m, z[static_cast<size_t>(y) * static_cast<size_t>(W) + x]);
+        tileMax_[t] = m;
+        return m;
+    }
+    void MarkWritten(int x0, int y0, int x1, int y1) {  // pixels [x0, x1) x [y0, y1)
+        if (x0 >= x1 || y0 >= y1 || !TilesFit()) return;
+        for (int ty = y0 >> kTileShift; ty <= (y1 - 1) >> kTileShift; ++ty)
+            std::memset(tileStale_.data() + static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + (x0 >> kTileShift),
+                        1, static_cast<size_t>(((x1 - 1) >> kTileShift) - (x0 >> kTileShift) + 1));
+    }
+
     FrameBuffer* fb_ = nullptr;
     std::vector<float>* depth_ = nullptr;
 };
@@ -275,7 +340,6 @@ inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
     return true;
 }
 
-#if defined(__SSE2__)
 inline uint32_t FloatBits(float f) {
     uint32_t b;
     std::memcpy(&b, &f, 4);
@@ -287,15 +351,19 @@ inline float BitsFloat(uint32_t b) {
     return f;
 }
 
+#if defined(__SSE2__)
+
 // Pixels xs..xe of one row under the depth test, with z stepping z += dz per pixel exactly as
 // a serial loop of float additions would. While z stays inside one binade (and dz is no
 // half-unit tie there), every such addition adds the same integer to z's bit pattern, so four
 // pixels' depths come from integer adds and are tested at once. Passing pixels write their
 // depth when write is set; opaque colours (word) are stored straight away, otherwise each run
 // of passing pixels goes to fill(start, count).
+// hidden, when given, flags the 8-pixel tiles of the row (by x / 8) wholly behind this row's
+// depths: their pixels fail the test and are stepped over without it.
 template <class FillFn>
 inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, bool write, bool opaque,
-                     uint32_t word, FillFn&& fill) {
+                     uint32_t word, FillFn&& fill, const uint8_t* hidden = nullptr) {
     int start = -1;
     auto scalar = [&](int x) {
         float* zp = zrow + x;
@@ -351,14 +419,28 @@ inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float
         const int32_t mi = static_cast<int32_t>(m);
         __m128i zi = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(zb)), _mm_setr_epi32(0, mi, 2 * mi, 3 * mi));
         const __m128i step4 = _mm_set1_epi32(4 * mi);
-        for (; x + 3 <= last; x += 4) {
+        while (x + 3 <= last) {
+            if (hidden && hidden[x >> 3]) {
+                int end = ((x >> 3) + 1) << 3;  // past this tile, and past the hidden ones after it
+                while (end <= last && hidden[end >> 3]) end += 8;
+                end = std::min(end, last + 1);
+                if (start >= 0) {
+                    fill(start, x - start);
+                    start = -1;
+                }
+                zi = _mm_add_epi32(zi, _mm_set1_epi32((end - x) * mi));
+                x = end;
+                continue;
+            }
             __m128 zf = _mm_castsi128_ps(zi);
             __m128 old = _mm_loadu_ps(zrow + x);
             __m128 pass = _mm_and_ps(_mm_cmple_ps(zf, old), _mm_cmple_ps(zf, one));
             const int bits = _mm_movemask_ps(pass);
             if (write) _mm_storeu_ps(zrow + x, _mm_or_ps(_mm_and_ps(pass, zf), _mm_andnot_ps(pass, old)));
             if (opaque) {
-                if (bits) {
+                if (bits == 0xF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(prow + x), vword);
+                } else if (bits) {
                     __m128i* pp = reinterpret_cast<__m128i*>(prow + x);
                     const __m128i pm = _mm_castps_si128(pass);
                     __m128i px = _mm_loadu_si128(pp);
@@ -382,6 +464,7 @@ inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float
                 }
             }
             zi = _mm_add_epi32(zi, step4);
+            x += 4;
         }
         // The rest of the segment one by one, then one plain addition out of it.
         const int first = x;
@@ -477,7 +560,89 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     float* zbuf = (depth != DepthMode::Off && depth_) ? depth_->data() : nullptr;
     float attrs[NA > 0 ? NA : 1];
     const float affineW = 1.f / w0;
+    // Flat fills under the depth test skip the tiles whose depths all lie in front of the
+    // polygon's plane, by more than the rounding of the depths stepped along a row.
+    bool tiles = false;
+    double zslack = 0;
+#if defined(__SSE2__)
+    // (Not for the smallest, whose few pixels cost less to test than their tiles.)
+    if constexpr (requires(uint32_t& w) { sh.Fill(pixels, 1); sh.Solid(); sh.Opaque(w); })
+        tiles = zbuf && (bx1 - bx0) * (y1 - y0) >= 128 && TilesFit();
+#endif
+    if (tiles) {
+        const double ax = std::max(std::abs(bx0), std::abs(bx1)) + 1.0, ay = std::max(std::abs(y0), std::abs(y1)) + 1.0;
+        zslack = (std::fabs(z0) + std::fabs(zdx) * ax + std::fabs(zdy) * ay + 1.0) * (bx1 - bx0 + 8) * 0x1p-23;
+    }
+    int band = -1;
+    bool bandAll = false;
+    const uint8_t* bandFlags = nullptr;
+    bool tileWrite = false;  // every pixel the polygon covers gets at most its depth
+    if constexpr (requires { sh.Solid(); }) tileWrite = tiles && depth == DepthMode::TestWrite && sh.Solid();
+    // Stale marks left to the end; the smallest polygons leave none (a bound they leave too high
+    // only hides less).
+    bool markAll = zbuf && depth == DepthMode::TestWrite && !tileWrite && (bx1 - bx0) * (y1 - y0) >= 128;
+    int inFront = 0, behind = 0;
+    // Per edge, the value at each tile's corner nearest the outside, for tiles the polygon covers whole.
+    double cornerX[16];
+    const bool big = tileWrite && bx1 - bx0 >= 2 * kTile && y1 - y0 >= 2 * kTile;
+    for (int k = 0; big && k < n; ++k) cornerX[k] = edges[k].a > 0 ? 0.5 : kTile - 0.5;
     for (int row = y0; row < y1; ++row) {
+        if (tiles && (row >> kTileShift) != band) {
+            band = row >> kTileShift;
+            const int ty0 = band << kTileShift;
+            const int ry0 = std::max(y0, ty0), ry1 = std::min(y1, ty0 + kTile);
+            const double cy0 = ry0 + 0.5, cy1 = ry1 - 0.5;
+            const double zy = z0 + (zdy > 0 ? zdy * cy0 : zdy * cy1) - zslack;
+            const bool wholeRows = big && ty0 >= y0 && ty0 + kTile <= y1;
+            double edgeY[16];
+            for (int k = 0; wholeRows && k < n; ++k)
+                edgeY[k] = edges[k].b * (edges[k].b > 0 ? ty0 + 0.5 : ty0 + kTile - 0.5) + edges[k].c -
+                           1e-6 * (std::fabs(edges[k].a) + std::fabs(edges[k].b));
+            bool all = true, any = false;
+            const size_t rowT = static_cast<size_t>(band) * static_cast<size_t>(tilesX_);
+            for (int tx = bx0 >> kTileShift; tx <= (bx1 - 1) >> kTileShift; ++tx) {
+                const int tx0 = tx << kTileShift;
+                const double px0 = std::max(bx0, tx0) + 0.5, px1 = std::min(bx1, tx0 + kTile) - 0.5;
+                const double zmin = zy + (zdx > 0 ? zdx * px0 : zdx * px1);  // the plane's least over the tile
+                const size_t t = rowT + static_cast<size_t>(tx);
+                bool hid = zmin > tileMax_[t];
+                if (!hid && tileStale_[t]) hid = zmin > TileBound(tx, band);
+                bandHidden_[static_cast<size_t>(tx)] = hid ? 1 : 0;
+                all = all && hid;
+                any = any || hid;
+                if (hid) {
+                    ++behind;
+                    continue;
+                }
+                ++inFront;
+                if (!tileWrite) continue;
+                // A tile the polygon covers whole, in front of the near plane, holds no depth past
+                // the plane's greatest over it; any other it draws into is looked at again.
+                bool whole = wholeRows && tx0 >= bx0 && tx0 + kTile <= bx1 && zmin >= 0;
+                for (int k = 0; whole && k < n; ++k) whole = edgeY[k] + edges[k].a * (tx0 + cornerX[k]) > 0;
+                if (whole) {
+                    const double zmax = z0 + (zdy > 0 ? zdy * cy1 : zdy * cy0) + (zdx > 0 ? zdx * px1 : zdx * px0) + zslack;
+                    float up = static_cast<float>(zmax);
+                    if (up < zmax) up = rasterdetail::BitsFloat(rasterdetail::FloatBits(up) + 1);  // positive
+                    if (up < tileMax_[t]) tileMax_[t] = up;
+                } else {
+                    tileStale_[t] = 1;
+                }
+            }
+            bandAll = all;
+            bandFlags = any ? bandHidden_.data() : nullptr;
+            if (inFront >= 2 && behind == 0) {
+                // In front wherever looked so far: most likely the rest too, so the tiles are left alone.
+                tiles = false;
+                bandFlags = nullptr;
+                if (tileWrite) markAll = true;
+                tileWrite = false;
+            }
+        }
+        if (bandAll) {
+            row = std::min(y1, (band + 1) << kTileShift) - 1;
+            continue;
+        }
         double cy = row + 0.5;
         // Span of pixel columns whose centres lie inside every edge.
         int xs = bx0, xe = bx1 - 1;
@@ -521,9 +686,9 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             if constexpr (requires(uint32_t& w) { sh.Opaque(w); }) {
                 uint32_t word = 0;
                 const bool opaque = sh.Opaque(word);
-                rasterdetail::DepthRow(zbuf + base, reinterpret_cast<uint32_t*>(pixels) + base, xs, xe, z, zdx, write,
-                                       opaque, word,
-                                       [&](int start, int count) { sh.Fill(pixels + (base + start) * 4, count); });
+                rasterdetail::DepthRow(
+                    zbuf + base, reinterpret_cast<uint32_t*>(pixels) + base, xs, xe, z, zdx, write, opaque, word,
+                    [&](int start, int count) { sh.Fill(pixels + (base + start) * 4, count); }, bandFlags);
                 continue;
             }
 #endif
@@ -597,6 +762,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             }
         }
     }
+    if (markAll) MarkWritten(bx0, y0, bx1, y1);
 }
 
 }  // namespace engine

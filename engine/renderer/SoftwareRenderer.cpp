@@ -1031,6 +1031,10 @@ struct SoftwareRenderer::Impl {
     std::vector<LightInfo> lights;
     std::vector<Vector4> clipPos;
     std::vector<Vector3> worldPos;
+    struct RasterCorner {
+        float x, y, z, invW;
+    };
+    std::vector<RasterCorner> rasterPos;  // the mesh's vertices on the buffer, when none needs clipping
     ClipVertex faceVerts[3];
     ClipVertex clipScratch[16];
     RasterVertex rasterScratch[16];
@@ -1213,7 +1217,10 @@ struct SoftwareRenderer::Impl {
         const float far = 1.f;
         uint32_t farWord;
         std::memcpy(&farWord, &far, 4);
-        if (!depthWritten.empty()) FillRect(reinterpret_cast<uint32_t*>(depth.data()), W, depthWritten, farWord);
+        if (!depthWritten.empty()) {
+            FillRect(reinterpret_cast<uint32_t*>(depth.data()), W, depthWritten, farWord);
+            raster.DepthCleared(depthWritten);
+        }
         depthWritten = {};
     }
 
@@ -1487,6 +1494,39 @@ struct SoftwareRenderer::Impl {
         bool hasUv = mesh->uv.size() == nv;
         bool hasColors = mesh->colors.size() == nv;
         bool drew = false;
+        // Wholly past the near plane, no face needs clipping: each vertex goes onto the buffer
+        // once, as Draw would put it there for every face it is a corner of.
+        if (!nearCut) {
+            rasterPos.resize(nv);
+            for (size_t i = 0; i < nv; ++i) {
+                const Vector4& c = clipPos[i];
+                float w = std::max(c.w, 1e-6f);
+                float iw = 1.f / w;
+                RasterCorner& o = rasterPos[i];
+                o.x = v.vx + (c.x * iw * 0.5f + 0.5f) * v.vw;
+                o.y = v.vy + (0.5f - c.y * iw * 0.5f) * v.vh;
+                o.z = c.z * iw * 0.5f + 0.5f;
+                o.invW = iw;
+            }
+        }
+        auto drawFlat = [&](const int* idx, DepthMode dm, const ShadeOut& colour) {
+            if (nearCut) {
+                ClipVertex* cv = faceVerts;
+                for (int k = 0; k < 3; ++k) cv[k].c = clipPos[idx[k]];
+                Draw<0>(v, cv, 3, v.rect, dm, FlatShader{colour});
+                return;
+            }
+            RasterVertex* rv = rasterScratch;
+            for (int k = 0; k < 3; ++k) {
+                const RasterCorner& c = rasterPos[static_cast<size_t>(idx[k])];
+                rv[k].x = c.x;
+                rv[k].y = c.y;
+                rv[k].z = c.z;
+                rv[k].invW = c.invW;
+            }
+            FlatShader fs{colour};
+            raster.Polygon<0>(rv, 3, v.rect, DepthFor(dm, rv, 3), fs);
+        };
         // Faces turned away from the camera on a closed, opaque, plain-coloured surface wholly past
         // the near plane lie behind its front faces at every pixel: they are skipped.
         // A face touching one that faces the camera may tie with it in depth along the outline, so
@@ -1533,8 +1573,7 @@ struct SoftwareRenderer::Impl {
                 int idx[3] = {i0, i1, i2};
                 if (!img && !hasColors) {
                     // One flat colour: only the positions matter.
-                    for (int k = 0; k < 3; ++k) cv[k].c = clipPos[idx[k]];
-                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{sc});
+                    drawFlat(idx, dm, sc);
                     ++stats.triangles;
                     drew = true;
                     continue;
@@ -1561,7 +1600,7 @@ struct SoftwareRenderer::Impl {
                     flat = faceColour.a >= 0.998f;
                 }
                 if (flat) {
-                    Draw<0>(v, cv, 3, v.rect, dm, FlatShader{faceColour});
+                    drawFlat(idx, dm, faceColour);
                 } else {
                     VertexShader vs{sc, img, mat->mainTextureScale, mat->mainTextureOffset,
                                     !hasColors || (mesh->colors[i0] == mesh->colors[i1] &&

@@ -450,6 +450,82 @@ TEST_F(SoftwareRendererTest, SkippedBackFacesFollowChangesToTheMeshAndTheView) {
     }
 }
 
+// Spans found wholly behind what a tile of the depth buffer already holds are not drawn; what the
+// renderer knows of those tiles goes with every change of depth, so after each change its frame is
+// byte for byte the one a renderer seeing the scene for the first time draws.
+TEST_F(SoftwareRendererTest, MeshesBehindDrawnDepthFollowChangesToWhatHidThem) {
+    cam->orthographic = false;
+    MeshRenderer* wall = AddCube({0, 0, 0}, Color(0.8f, 0.2f, 0.2f));
+    std::vector<MeshRenderer*> behind;
+    for (int i = 0; i < 6; ++i)
+        behind.push_back(AddCube({-2.5f + i * 1.f, (i % 3) - 1.f, 3.f + i * 0.5f}, Color(0.1f * i, 0.9f, 0.4f)));
+    auto reset = [&] {
+        wall->gameObject()->SetActive(true);
+        wall->transform()->SetPosition({0, 0, 0});
+        wall->transform()->localScale = {7, 5, 0.5f};
+        cam->transform()->SetPosition({0, 0, -10});
+        renderer.Resize(kW, kH);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, kW, kH},
+        {"wall moved behind them", [&] { wall->transform()->SetPosition({0, 0, 8}); }, kW, kH},
+        {"wall moved aside by half", [&] { wall->transform()->SetPosition({3.5f, 0, 0}); }, kW, kH},
+        {"wall taken away", [&] { wall->gameObject()->SetActive(false); }, kW, kH},
+        {"wall made thinner", [&] { wall->transform()->localScale = {7, 0.4f, 0.5f}; }, kW, kH},
+        {"camera moved round the wall", [&] { cam->transform()->SetPosition({0, 6, -6}); }, kW, kH},
+        {"picture resized", [&] { renderer.Resize(kW / 2 + 3, kH / 2 + 5); }, kW / 2 + 3, kH / 2 + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        cam->transform()->LookAt({0, 0, 0});
+        StepFrames(1);
+        for (int i = 0; i < 3; ++i) renderer.Render();
+        c.change();
+        cam->transform()->LookAt({0, 0, 0});
+        StepFrames(1);
+        renderer.Render();
+        SoftwareRenderer fresh{c.width, c.height};
+        const FrameBuffer& want = fresh.Render();
+        const FrameBuffer& got = renderer.Render();
+        ASSERT_TRUE(want.HasDetail());
+        ASSERT_EQ(got.width(), want.width());
+        int differ = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) differ += !(got.Pixel(x, y) == want.Pixel(x, y));
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+// A later camera that clears only the depth draws over the wall an earlier one drew, though what it
+// draws lies behind that wall.
+TEST_F(SoftwareRendererTest, ACameraClearingDepthDrawsBehindWhatAnEarlierOneDrew) {
+    cam->orthographic = false;
+    cam->cullingMask = 1 << 0;
+    MeshRenderer* wall = AddCube({0, 0, 0}, Color(1, 0, 0));
+    wall->transform()->localScale = {8, 8, 0.5f};
+    MeshRenderer* far = AddCube({0, 0, 5}, Color(0, 0, 1), 2);
+    far->gameObject()->layer = 8;
+    auto* go = GameObject::Create("Second Camera");
+    go->transform()->SetPosition({0, 0, -10});
+    Camera* second = go->AddComponent<Camera>();
+    second->depth = 1;
+    second->clearDepthOnly = true;
+    second->cullingMask = 1 << 8;
+    for (int i = 0; i < 3; ++i) {
+        const FrameBuffer& f = Frame();
+        Color32 mid = f.ScreenPixel(kW / 2, kH / 2);
+        EXPECT_TRUE(Near(mid, {0, 0, 255, 255})) << Show(mid);
+        Color32 edge = f.ScreenPixel(kW / 2 + 100, kH / 2);
+        EXPECT_TRUE(Near(edge, {255, 0, 0, 255})) << Show(edge);
+    }
+}
+
 TEST_F(SoftwareRendererTest, LitMeshesScaleWithLightIntensity) {
     GameObject* go = CreatePrimitive(PrimitiveType::Quad, "Quad");  // faces the camera
     go->GetComponent<MeshRenderer>()->SetMaterial(Material::Create("Standard", Color(1, 1, 1)));
