@@ -129,7 +129,13 @@ struct Interval {
 // Sorts the m pieces by their start and writes their union to out, left to right;
 // gives the count written.
 inline int MergeIntervals(Interval* pieces, int m, Interval* out) {
-    std::sort(pieces, pieces + m, [](const Interval& x, const Interval& y) { return x.lo < y.lo; });
+    // A handful of pieces: insertion sort.
+    for (int i = 1; i < m; ++i) {
+        const Interval v = pieces[i];
+        int j = i;
+        for (; j > 0 && v.lo < pieces[j - 1].lo; --j) pieces[j] = pieces[j - 1];
+        pieces[j] = v;
+    }
     int merged = 0;
     for (int k = 0; k < m; ++k) {
         if (merged && pieces[k].lo <= out[merged - 1].hi)

@@ -79,6 +79,22 @@ struct TextureImage {
     }
 #endif
     // std::floor without the library call (exact; the same result for every finite float).
+    // A cell's four texels in 16-bit lanes: t holds the upper pair (xa, xb), b the lower.
+    [[gnu::always_inline]] static inline void CellTexels(const Color32* ra, const Color32* rb, int xa, int xb,
+                                                         __m128i& t, __m128i& b) {
+        uint32_t w[4];
+        std::memcpy(&w[0], &ra[xa], 4);
+        std::memcpy(&w[1], &ra[xb], 4);
+        std::memcpy(&w[2], &rb[xa], 4);
+        std::memcpy(&w[3], &rb[xb], 4);
+        const __m128i zero = _mm_setzero_si128();
+        t = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])), _mm_cvtsi32_si128(static_cast<int>(w[1]))),
+            zero);
+        b = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])), _mm_cvtsi32_si128(static_cast<int>(w[3]))),
+            zero);
+    }
     [[gnu::always_inline]] static inline float Floor(float x) {
         if (!(std::fabs(x) < 8388608.f)) return std::floor(x);  // already whole, or not finite
         float t = static_cast<float>(static_cast<int>(x));
@@ -219,17 +235,8 @@ template <class Each>
                 int xa = x0, xb = x0 + 1;
                 if (xa < 0) xa = clamp ? 0 : width - 1;
                 if (xb >= width) xb = clamp ? width - 1 : 0;
-                uint32_t w[4];
-                std::memcpy(&w[0], &ra[xa], 4);
-                std::memcpy(&w[1], &ra[xb], 4);
-                std::memcpy(&w[2], &rb[xa], 4);
-                std::memcpy(&w[3], &rb[xb], 4);
-                const __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])),
-                                                                       _mm_cvtsi32_si128(static_cast<int>(w[1]))),
-                                                    zero);
-                const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])),
-                                                                       _mm_cvtsi32_si128(static_cast<int>(w[3]))),
-                                                    zero);
+                __m128i t, b;
+                CellTexels(ra, rb, xa, xb, t, b);
                 const __m128i v = _mm_add_epi16(_mm_slli_epi16(t, 6),
                                                 _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, t), 7), tyv));
                 d = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi64(v, v), v), 1);
@@ -277,17 +284,8 @@ template <class Each>
                 }
                 const Color32* ra = data + static_cast<size_t>(ya) * static_cast<size_t>(width);
                 const Color32* rb = data + static_cast<size_t>(yb) * static_cast<size_t>(width);
-                uint32_t w[4];
-                std::memcpy(&w[0], &ra[xa], 4);
-                std::memcpy(&w[1], &ra[xb], 4);
-                std::memcpy(&w[2], &rb[xa], 4);
-                std::memcpy(&w[3], &rb[xb], 4);
-                const __m128i t = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[0])),
-                                                                       _mm_cvtsi32_si128(static_cast<int>(w[1]))),
-                                                    zero);
-                const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(w[2])),
-                                                                       _mm_cvtsi32_si128(static_cast<int>(w[3]))),
-                                                    zero);
+                __m128i t, b;
+                CellTexels(ra, rb, xa, xb, t, b);
                 top = _mm_slli_epi16(t, 6);
                 step = _mm_slli_epi16(_mm_sub_epi16(b, t), 7);
             }
