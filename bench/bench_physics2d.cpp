@@ -2,7 +2,9 @@
 // the argument, 100 to 800) stepped through our components and through bare
 // Box2D. BM_Overhead runs both and reports ours / bare as the counter "ratio"
 // (target: at most 1.15; the median over pairs of runs made back to back, the two
-// sides taking turns to go first; "ratio_best": fastest run over fastest run): our
+// sides taking turns to go first; "ratio_best": fastest run over fastest run;
+// "ratio_cpu": the median over the same pairs of the thread's CPU time, which a
+// loaded machine's waits for a core don't swell): our
 // physics step (what the engine's fixed-step hook runs: transforms in, Box2D
 // step, transforms out, callbacks). "ratio_frames" steps whole engine frames
 // instead, so it also counts the frame loop's own work. "drift" is the mean
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -152,6 +155,14 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// This thread's CPU time: unlike the wall clock it doesn't count the spells the
+// thread waits for a core on a loaded machine.
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 void BM_Box2D(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -184,26 +195,32 @@ double Median(std::vector<double> v) {
 void BM_Overhead(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     double bare = 0, ours = 0, drift = 0, bareMin = 1e30, oursMin = 1e30;
-    std::vector<double> ratios, frameRatios;
+    std::vector<double> ratios, cpuRatios, frameRatios;
     for (auto _ : state) {
         // The two sides take turns going first: whoever runs second finds the memory
         // the first one freed ready, and the machine's load drifts between runs.
         const bool bareFirst = ratios.size() % 2 == 0;
         auto world = bareFirst ? BuildBare(n) : nullptr;
-        double b = 0;
+        double b = 0, bc = 0;
         if (bareFirst) {
             auto t0 = std::chrono::steady_clock::now();
+            double c0 = CpuSeconds();
             StepBare(*world);
+            bc = CpuSeconds() - c0;
             b = Seconds(t0);
         }
         auto e = BuildOurs(n);
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = CpuSeconds();
         StepPhysics(*e);
+        double ac = CpuSeconds() - c0;
         double a = Seconds(t0);
         if (!bareFirst) {
             world = BuildBare(n);
             t0 = std::chrono::steady_clock::now();
+            c0 = CpuSeconds();
             StepBare(*world);
+            bc = CpuSeconds() - c0;
             b = Seconds(t0);
         }
         drift = std::max(drift, Drift(*world, *e));
@@ -218,6 +235,7 @@ void BM_Overhead(benchmark::State& state) {
         bareMin = std::min(bareMin, b);
         oursMin = std::min(oursMin, a);
         ratios.push_back(a / b);
+        cpuRatios.push_back(ac / bc);
         frameRatios.push_back(f / b);
     }
     state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
@@ -226,6 +244,7 @@ void BM_Overhead(benchmark::State& state) {
     // load spike in either run, the ratio of the fastest runs against a loaded spell.
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_best"] = oursMin / bareMin;
+    state.counters["ratio_cpu"] = Median(cpuRatios);
     state.counters["ratio_frames"] = Median(frameRatios);
     state.counters["drift"] = drift;
 }

@@ -3,7 +3,9 @@
 // through bare Bullet set up alike. Counter "ratio" = our time / Bullet's (target:
 // at most 1.15), the median over pairs of runs made back to back, the two sides
 // taking turns to go first ("ratio_ours_first", "ratio_bare_first": the medians of
-// each half; "ratio_best": fastest run over fastest run). The two runs must end in the same state: "drift" is the mean
+// each half; "ratio_best": fastest run over fastest run; "ratio_cpu": the median
+// over the same pairs of the thread's CPU time, which a loaded machine's waits
+// for a core don't swell). The two runs must end in the same state: "drift" is the mean
 // distance between matching bodies at the end (0 while both sides add things in
 // the same order with the same settings; piles tumble chaotically, so any
 // difference parts them body by body), "height_diff" and
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -58,10 +61,18 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+// This thread's CPU time: unlike the wall clock it doesn't count the spells the
+// thread waits for a core on a loaded machine.
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 using Positions = std::vector<btVector3>;
 
 // Through the engine: one frame per physics step.
-double RunComponents(const std::vector<Spot>& spots, Positions& end) {
+double RunComponents(const std::vector<Spot>& spots, Positions& end, double& cpu) {
     engine::Engine eng;
     auto* floor = engine::GameObject::Create("floor");
     floor->transform()->localPosition = {0, -0.5f, 0};
@@ -78,7 +89,9 @@ double RunComponents(const std::vector<Spot>& spots, Positions& end) {
     }
     eng.Step(kDt);  // bodies made
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = CpuSeconds();
     for (int i = 0; i < kSteps; ++i) eng.Step(kDt);
+    cpu = CpuSeconds() - c0;
     auto t1 = std::chrono::steady_clock::now();
     end.clear();
     for (auto* rb : bodies) {
@@ -91,7 +104,7 @@ double RunComponents(const std::vector<Spot>& spots, Positions& end) {
 // Bare Bullet with the settings our layer uses: average-combined friction 0.6
 // (Bullet multiplies, so sqrt(0.6) each), angular drag 0.05, our sleep speeds and
 // bounce threshold, one step per call.
-double RunBare(const std::vector<Spot>& spots, Positions& end) {
+double RunBare(const std::vector<Spot>& spots, Positions& end, double& cpu) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -141,7 +154,9 @@ double RunBare(const std::vector<Spot>& spots, Positions& end) {
     };
     step();
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = CpuSeconds();
     for (int i = 0; i < kSteps; ++i) step();
+    cpu = CpuSeconds() - c0;
     auto t1 = std::chrono::steady_clock::now();
     end.clear();
     for (auto& b : bodies) end.push_back(b->getWorldTransform().getOrigin());
@@ -187,26 +202,27 @@ void BM_Physics3DComponentsVsBareBullet(benchmark::State& state) {
     const auto spots = Layout(static_cast<int>(state.range(0)));
     double ours = 0, bare = 0, drift = 0, heightDiff = 0, spreadDiff = 0;
     double oursMin = 1e30, bareMin = 1e30;
-    std::vector<double> ratios, oursFirst, bareFirst;
+    std::vector<double> ratios, cpuRatios, oursFirst, bareFirst;
     bool lost = false;
     Positions endOurs, endBare;
     for (auto _ : state) {
         // The two sides take turns going first: whoever runs second finds the memory
         // the first one freed ready, and the machine's load drifts between runs.
         const bool ourTurn = ratios.size() % 2 == 0;
-        double a = 0, b = 0;
+        double a = 0, b = 0, ac = 0, bc = 0;
         if (ourTurn) {
-            a = RunComponents(spots, endOurs);
-            b = RunBare(spots, endBare);
+            a = RunComponents(spots, endOurs, ac);
+            b = RunBare(spots, endBare, bc);
         } else {
-            b = RunBare(spots, endBare);
-            a = RunComponents(spots, endOurs);
+            b = RunBare(spots, endBare, bc);
+            a = RunComponents(spots, endOurs, ac);
         }
         ours += a;
         bare += b;
         oursMin = std::min(oursMin, a);
         bareMin = std::min(bareMin, b);
         ratios.push_back(a / b);
+        cpuRatios.push_back(ac / bc);
         (ourTurn ? oursFirst : bareFirst).push_back(a / b);
         drift = std::max(drift, Drift(endOurs, endBare));
         Pile pa = PileOf(endOurs), pb = PileOf(endBare);
@@ -222,6 +238,7 @@ void BM_Physics3DComponentsVsBareBullet(benchmark::State& state) {
     // load spike in either run, the ratio of the fastest runs against a loaded spell.
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_best"] = bareMin > 0 ? oursMin / bareMin : 0;
+    state.counters["ratio_cpu"] = Median(cpuRatios);
     state.counters["ratio_ours_first"] = Median(oursFirst);
     state.counters["ratio_bare_first"] = Median(bareFirst);
     state.counters["drift"] = drift;
