@@ -74,27 +74,29 @@ class Collider2D : public Component {
 
   private:
     friend class Physics2DWorld;
-    struct Runtime {
-        bool registered = false;
-        Transform* transform = nullptr;
+    struct alignas(64) Runtime {
+        // What every step reads comes first: one cache line.
         b2Body* body = nullptr;  // the body the fixtures are on
-        bool ownsBody = false;   // a static body of its own
-        Rigidbody2D* attached = nullptr;
-        std::vector<b2Fixture*> fixtures;
         // What the shapes were built from, to see when they must be rebuilt.
         Transform* parent = nullptr;
-        Vector3 scale{1, 1, 1};
         float m[6] = {1, 0, 0, 1, 0, 0};
-        bool general = false;  // child of its body, or turned out of the plane
         int layer = 0;
+        bool ownsBody = false;     // a static body of its own
+        bool onBodyObject = true;  // no body, or one on the collider's own object
+        bool general = false;      // child of its body, or turned out of the plane
+        bool registered = false;
+        // Transform stamps of the collider and its body when last checked (0: check).
+        std::uint64_t seenStamp = 0, seenBodyStamp = 0;
+        Transform* transform = nullptr;
+        Rigidbody2D* attached = nullptr;
+        std::vector<b2Fixture*> fixtures;
+        Vector3 scale{1, 1, 1};
         bool warned = false;
         int listenerStep = -1;  // stays skip sides nobody listens on
         bool listener = true;
         // Own static body's pose.
         Vector3 position{0, 0, 0};
         Quaternion rotation{1, 0, 0, 0};
-        // Transform stamps of the collider and its body when last checked (0: check).
-        std::uint64_t seenStamp = 0, seenBodyStamp = 0;
     };
     NotCopied<Runtime> rt_;
 };

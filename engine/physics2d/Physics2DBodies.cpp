@@ -76,12 +76,22 @@ void Physics2DWorld::WriteBack(Rigidbody2D* rb) {
     float a = b->GetAngle();
     if (p.x == s.bodyX && p.y == s.bodyY && a == s.bodyAngle) return;
     Transform* t = r.transform;
-    t->SetPosition(Vector3(p.x, p.y, s.position.z));
-    if (a != s.bodyAngle)
-        t->SetRotation(AngleAxis((a - s.bodyAngle) * Mathf::Rad2Deg, kForward) * s.rotation);
-    const bool root = !t->parent();
-    s.position = root ? t->localPosition : t->position();
-    s.rotation = root ? t->localRotation : t->rotation();
+    if (!t->parent_) {
+        // A root's pose is its local one: set as SetPosition and SetRotation would.
+        t->localPosition = Vector3(p.x, p.y, s.position.z);
+        if (a != s.bodyAngle) {
+            const float degrees = (a - s.bodyAngle) * Mathf::Rad2Deg;
+            t->localRotation = glm::normalize(glm::angleAxis(degrees * Mathf::Deg2Rad, kForward) * s.rotation);
+        }
+        s.position = t->localPosition;
+        s.rotation = t->localRotation;
+    } else {
+        t->SetPosition(Vector3(p.x, p.y, s.position.z));
+        if (a != s.bodyAngle)
+            t->SetRotation(AngleAxis((a - s.bodyAngle) * Mathf::Rad2Deg, kForward) * s.rotation);
+        s.position = t->position();
+        s.rotation = t->rotation();
+    }
     s.bodyX = p.x;
     s.bodyY = p.y;
     s.bodyAngle = a;
@@ -93,29 +103,52 @@ void Physics2DWorld::SyncTransforms() {
 }
 
 void Physics2DWorld::Sync(bool beforeStep) {
-    for (Rigidbody2D* rb : bodies_) {
-        SyncBody(rb);
-        if (beforeStep) BeforeStep(rb);
+    for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
+        if (i + kAhead < n) {
+            const BodySlot& next = bodies_[i + kAhead];
+            Prefetch(&*next.rb->rt_);
+            Prefetch(&next.rb->constraints_);
+            PrefetchTransform(next.transform);
+        }
+        const BodySlot& slot = bodies_[i];
+        Rigidbody2D* rb = slot.rb;
+        auto& r = *rb->rt_;
+        const Transform* t = slot.transform;
+        if (r.body && !t->parent_ && t->localPosition == r.synced.position &&
+            t->localRotation == r.synced.rotation)
+            r.seenStamp = 0;  // a root where the last step left it: nothing to follow
+        else
+            SyncBody(rb);
+        if (beforeStep && (r.moveQueued || r.rotateQueued || (rb->constraints_ & kFreezePosition)))
+            BeforeStep(rb);
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider2D* c = colliders_[i];
+        if (i + kAhead < colliders_.size()) {
+            const ColliderSlot& next = colliders_[i + kAhead];
+            Prefetch(&*next.c->rt_);
+            PrefetchTransform(next.transform);
+            Prefetch(&next.object->layer);
+        }
+        const ColliderSlot& slot = colliders_[i];
+        Collider2D* c = slot.c;
         auto& r = *c->rt_;
         if (!r.body) continue;
-        Transform* t = r.transform;
-        if (beforeStep && t->parent() != r.parent) {  // its exits go out after the step
-            r.parent = t->parent();
+        Transform* t = slot.transform;
+        Transform* parent = t->parent_;
+        if (beforeStep && parent != r.parent) {  // its exits go out after the step
+            r.parent = parent;
             Attach(c);
             continue;
         }
-        if (c->gameObject()->layer != r.layer) {
-            r.layer = c->gameObject()->layer;
+        if (const int layer = slot.object->layer; layer != r.layer) {
+            r.layer = layer;
             for (b2Fixture* f : r.fixtures) f->Refilter();
         }
-        const Transform* bt = r.attached ? r.attached->rt_->transform : t;
-        if (!r.ownsBody && bt == t && !t->parent() && SameRootFrame(c)) {
+        if (!r.ownsBody && r.onBodyObject && !parent && SameRootFrame(c)) {
             r.seenStamp = r.seenBodyStamp = 0;
             continue;
         }
+        const Transform* bt = r.attached ? r.attached->rt_->transform : t;
         // Nothing to follow or rebuild while neither transform moved.
         const std::uint64_t stamp = t->worldStamp(), bodyStamp = bt->worldStamp();
         if (stamp == r.seenStamp && bodyStamp == r.seenBodyStamp) continue;
@@ -169,7 +202,7 @@ void Physics2DWorld::AddBody(Rigidbody2D* rb) {
     r.body = world_->CreateBody(&bd);
     r.synced = {p, q, r.body->GetPosition().x, r.body->GetPosition().y, r.body->GetAngle()};
     r.seenStamp = 0;
-    bodies_.push_back(rb);
+    bodies_.push_back({rb, t, r.body});
     for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>())
         if (c->rt_->registered && c->rt_->body && c->rt_->attached != rb && FindBody(c) == rb) Attach(c);
     ApplyMass(rb);
@@ -193,11 +226,12 @@ void Physics2DWorld::RemoveBody(Rigidbody2D* rb) {
             DropPairsOf(c);
             cr.body = nullptr;
             cr.attached = nullptr;
+            cr.onBodyObject = true;
         }
     }
     r.colliders.clear();
     world_->DestroyBody(body);  // its joints say goodbye
-    std::erase(bodies_, rb);
+    std::erase_if(bodies_, [rb](const BodySlot& s) { return s.rb == rb; });
     Deliver();
 }
 
@@ -261,7 +295,7 @@ void Physics2DWorld::AddCollider(Collider2D* c) {
     if (r.registered) return;
     r.registered = true;
     r.transform = c->transform();
-    colliders_.push_back(c);
+    colliders_.push_back({c, r.transform, c->gameObject()});
     listenEpoch_ = ~0ull;
     r.parent = c->transform()->parent();
     r.layer = c->gameObject()->layer;
@@ -281,8 +315,9 @@ void Physics2DWorld::RemoveCollider(Collider2D* c) {
     r.body = nullptr;
     r.ownsBody = false;
     r.attached = nullptr;
+    r.onBodyObject = true;
     r.registered = false;
-    std::erase(colliders_, c);
+    std::erase_if(colliders_, [c](const ColliderSlot& s) { return s.c == c; });
     Deliver();
 }
 
@@ -315,6 +350,7 @@ void Physics2DWorld::Attach(Collider2D* c) {
     r.body = nullptr;
     r.ownsBody = false;
     r.attached = rb;
+    r.onBodyObject = !rb || rb->gameObject() == c->gameObject();
     r.seenStamp = r.seenBodyStamp = 0;
     listenEpoch_ = ~0ull;  // its body's object may listen
     if (rb) {

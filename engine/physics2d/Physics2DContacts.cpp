@@ -135,7 +135,8 @@ void Physics2DWorld::UpdateManualPairs() {
     if (sensorFixtures_ == 0 && manualKeys_.empty()) return;  // no triggers: nothing to find or end
     auto& found = manualFound_;  // kept between steps, so a step allocates nothing
     found.clear();
-    for (Collider2D* c : colliders_) {
+    for (const ColliderSlot& slot : colliders_) {
+        Collider2D* c = slot.c;
         auto& r = *c->rt_;
         if (!c->isTrigger_ || r.fixtures.empty() || !r.body->IsEnabled() ||
             r.body->GetType() == b2_dynamicBody)
@@ -336,7 +337,7 @@ bool Physics2DWorld::AnyListener() {
     if (epoch != listenEpoch_) {
         listenEpoch_ = epoch;
         anyListener_ = std::any_of(colliders_.begin(), colliders_.end(),
-                                   [this](Collider2D* c) { return HasListener(c); });
+                                   [this](const ColliderSlot& s) { return HasListener(s.c); });
     }
     return anyListener_;
 }

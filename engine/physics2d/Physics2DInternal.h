@@ -75,4 +75,16 @@ inline b2BodyType ToB2(RigidbodyType2D t) {
 
 enum Kind { kEnter, kStay, kExit };
 
+// The per-step loops touch records spread over memory and cold after Box2D's
+// step: they ask for those a few places ahead while working on this one.
+constexpr size_t kAhead = 4;
+inline void Prefetch(const void* p) {
+    __builtin_prefetch(p);
+}
+// What a step reads of a transform: the local pose and the parent.
+inline void PrefetchTransform(const Transform* t) {
+    Prefetch(&t->localPosition);
+    Prefetch(&t->localScale + 1);
+}
+
 }  // namespace engine::detail2d

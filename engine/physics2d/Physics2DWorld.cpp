@@ -114,8 +114,8 @@ void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         ignore_[a] &= ~(1u << b);
         ignore_[b] &= ~(1u << a);
     }
-    for (Collider2D* c : colliders_)
-        for (b2Fixture* f : c->rt_->fixtures) f->Refilter();
+    for (const ColliderSlot& slot : colliders_)
+        for (b2Fixture* f : slot.c->rt_->fixtures) f->Refilter();
 }
 
 bool Physics2DWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -136,8 +136,18 @@ void Physics2DWorld::Simulate(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     UpdateManualPairs();  // first: a body that stopped being dynamic keeps its trigger touches
     ResolveHeld();
-    for (Rigidbody2D* rb : bodies_) {
-        AfterStep(rb);
+    for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
+        if (i + kAhead < n) {
+            const BodySlot& next = bodies_[i + kAhead];
+            Prefetch(&*next.rb->rt_);
+            Prefetch(&next.rb->rt_->synced.bodyAngle);
+            Prefetch(&next.rb->constraints_);
+            Prefetch(next.body);
+            PrefetchTransform(next.transform);
+        }
+        Rigidbody2D* rb = bodies_[i].rb;
+        const auto& r = *rb->rt_;
+        if (r.moving || r.rotating || (rb->constraints_ & kFreezePosition)) AfterStep(rb);
         WriteBack(rb);
     }
     std::vector<Joint2D*> broken;

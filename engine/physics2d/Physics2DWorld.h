@@ -26,6 +26,8 @@ namespace engine {
 class Rigidbody2D;
 class Collider2D;
 class Joint2D;
+class GameObject;
+class Transform;
 
 class Physics2DWorld : public EngineSystem {
   public:
@@ -149,8 +151,20 @@ class Physics2DWorld : public EngineSystem {
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
-    std::vector<Rigidbody2D*> bodies_;
-    std::vector<Collider2D*> colliders_;
+    // Kept with the objects each step reads, so the per-step loops can ask for
+    // them a few places ahead without going through the component first.
+    struct BodySlot {
+        Rigidbody2D* rb;
+        Transform* transform;
+        b2Body* body;
+    };
+    struct ColliderSlot {
+        Collider2D* c;
+        Transform* transform;
+        GameObject* object;
+    };
+    std::vector<BodySlot> bodies_;
+    std::vector<ColliderSlot> colliders_;
     std::vector<Joint2D*> joints_;
     std::map<uint64_t, Pair> pairs_;
     std::vector<uint64_t> heldKeys_;

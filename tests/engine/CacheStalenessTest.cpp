@@ -274,6 +274,99 @@ TEST_F(CacheStaleness, BodiesFollowTheirTransformBetweenSteps) {
     }
 }
 
+// Each step checks a collider's shape against what it was built from; a root
+// one on its own body is checked from its local scale alone, so these change
+// which body it is on, and where it sits, before it is scaled.
+TEST_F(CacheStaleness, ShapesFollowTheirScaleWhereverTheirBodyIs) {
+    struct Case {
+        const char* name;
+        bool bodyOnObject;  // starts with a body on the collider's own object
+        bool child;         // starts under the parent
+        std::function<void(CacheStaleness&, GameObject* box, GameObject* parent)> change;
+    };
+    auto kinematic = [](GameObject* g) { g->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic); };
+    const Case cases[] = {
+        {"on its body's object", true, false, [](CacheStaleness&, GameObject*, GameObject*) {}},
+        {"static", false, false, [](CacheStaleness&, GameObject*, GameObject*) {}},
+        {"body taken away", true, false,
+         [](CacheStaleness& s, GameObject* box, GameObject*) {
+             Destroy(box->GetComponent<Rigidbody2D>());
+             s.Frames(1);
+         }},
+        {"body given to a static one", false, false,
+         [&](CacheStaleness& s, GameObject* box, GameObject*) {
+             kinematic(box);
+             s.Frames(1);
+         }},
+        {"body moved to the parent", true, true,
+         [&](CacheStaleness& s, GameObject* box, GameObject* parent) {
+             Destroy(box->GetComponent<Rigidbody2D>());
+             kinematic(parent);
+             s.Frames(1);
+         }},
+        {"taken from under its parent's body", false, true,
+         [&](CacheStaleness& s, GameObject* box, GameObject* parent) {
+             kinematic(parent);
+             s.Frames(1);
+             box->transform()->SetParent(nullptr);
+         }},
+        {"taken from under its parent's body onto its own", false, true,
+         [&](CacheStaleness& s, GameObject* box, GameObject* parent) {
+             kinematic(parent);
+             s.Frames(1);
+             box->transform()->SetParent(nullptr);
+             kinematic(box);
+             s.Frames(1);
+         }},
+    };
+    for (const Case& k : cases) {
+        for (bool byStep : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (byStep ? " (seen by a step)" : " (seen by a query)"));
+            GameObject* parent = GameObject::Create("parent");
+            GameObject* box = GameObject::Create("box", k.child ? parent->transform() : nullptr);
+            if (k.bodyOnObject) kinematic(box);
+            box->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+            StepFrames(2);
+            k.change(*this, box, parent);
+            ASSERT_EQ(Physics2D::OverlapPoint({3.5f, 0}), nullptr);
+            box->transform()->localScale = {8, 1, 1};
+            if (byStep) StepFrames(1);
+            Collider2D* hit = Physics2D::OverlapPoint({3.5f, 0});
+            EXPECT_TRUE(hit && hit->gameObject() == box);
+            box->transform()->localScale = {1, 1, 1};
+            if (byStep) StepFrames(1);
+            EXPECT_EQ(Physics2D::OverlapPoint({3.5f, 0}), nullptr);
+            Destroy(parent);
+            Destroy(box);
+            StepFrames(1);
+        }
+    }
+}
+
+// The layer is read each step: a floor moved to a layer the ball ignores lets it through.
+TEST_F(CacheStaleness, LayersFollowTheirObjectBetweenSteps) {
+    for (bool onBody : {false, true}) {
+        SCOPED_TRACE(onBody ? "floor on a body" : "static floor");
+        Physics2D::IgnoreLayerCollision(0, 9, true);
+        GameObject* floor = GameObject::Create("floor");
+        if (onBody) floor->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        floor->AddComponent<BoxCollider2D>()->SetSize({10, 1});
+        GameObject* ball = GameObject::Create("ball");
+        ball->transform()->localPosition = {0, 2, 0};
+        ball->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+        auto* rb = ball->AddComponent<Rigidbody2D>();
+        Seconds(2);
+        EXPECT_NEAR(rb->position().y, 1.0f, 0.05f);  // resting on the floor
+        floor->layer = 9;
+        Seconds(1);
+        EXPECT_LT(rb->position().y, 0.f);  // fell through
+        Physics2D::IgnoreLayerCollision(0, 9, false);
+        Destroy(floor);
+        Destroy(ball);
+        StepFrames(1);
+    }
+}
+
 TEST_F(CacheStaleness, Bodies3DFollowTheirTransformBetweenSteps) {
     struct Case {
         const char* name;
