@@ -28,14 +28,20 @@ public:
     static BandPool& For(int threads);
     ~BandPool();
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
+    // Runs the job and returns when it is done, the caller taking indices too.
     template <class F>
     void Run(int n, F& f) {
-        Run(n, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &f);
+        Start(n, [](void* ctx, int i) { (*static_cast<F*>(ctx))(i); }, &f);
+        Wait();
     }
+    // Hands the job to the workers and returns at once (with no workers: runs it first).
+    // fn and ctx must stay valid until Wait, which every Start needs before the next.
+    void Start(int n, void (*fn)(void*, int), void* ctx);
+    // Takes what is left of the job, then waits for the workers' part.
+    void Wait();
 
 private:
     explicit BandPool(int threads);
-    void Run(int n, void (*fn)(void*, int), void* ctx);
     void Work();
     struct State;
     std::unique_ptr<State> s_;
@@ -47,13 +53,14 @@ public:
     BandQueue() = default;
     BandQueue(const BandQueue&) = delete;
     BandQueue& operator=(const BandQueue&) = delete;
-    ~BandQueue() { Clear(); }
+    ~BandQueue();
 
     // Threads to draw with (1: everything is drawn at once, nothing is kept).
-    void SetThreads(int n) { threads_ = n < 1 ? 1 : n; }
+    void SetThreads(int n);
     int threads() const { return threads_; }
     bool kept() const { return threads_ > 1; }
-    bool empty() const { return cmds_.empty(); }
+    // The rows the kept drawing is played over.
+    void SetArea(const PixelRect& full) { full_ = full; }
 
     // A copy of n items, alive until the queue is played.
     template <class T>
@@ -65,6 +72,8 @@ public:
     }
 
     // Keeps f(PixelRect band) to draw rows y0 .. y1 - 1 (at most) later, inside each band.
+    // The drawing kept so far may start on the workers meanwhile: f may read only what
+    // stays as it is until Play returns.
     template <class F>
     void Add(int y0, int y1, F&& f) {
         using Fn = std::decay_t<F>;
@@ -77,13 +86,16 @@ public:
         if constexpr (!std::is_trivially_destructible_v<Fn>) c.destroy = [](void* o) { static_cast<Fn*>(o)->~Fn(); };
         c.y0 = y0;
         c.y1 = y1;
-        cmds_.push_back(c);
+        Buffer& b = buffers_[cur_];
+        b.cmds.push_back(c);
+        if (b.cmds.size() >= kBatch) Kick();
     }
 
-    // Plays everything kept over the rows of full, band by band, then forgets it.
-    void Play(const PixelRect& full);
+    // Plays everything kept, band by band, and returns when it is drawn.
+    void Play();
 
-    // f(PixelRect band) for bands of full's rows, on this queue's threads, back when all are done.
+    // f(PixelRect band) for bands of full's rows, on this queue's threads, back when all are done
+    // (nothing may be playing: after Play).
     template <class F>
     void ForBands(const PixelRect& full, F&& f) {
         const int H = full.y1 - full.y0;
@@ -98,22 +110,37 @@ public:
 
 private:
     static constexpr size_t kAlign = 16, kChunk = 256 * 1024;
+    // Kept drawing starts on the workers in batches of this many, while more is kept.
+    static constexpr size_t kBatch = 1024;
     struct Cmd {
         void* obj;
         void (*run)(void*, const PixelRect&);
         void (*destroy)(void*) = nullptr;
         int y0, y1;
     };
+    // Commands and the memory they keep; one is kept into while the other plays.
+    struct Buffer {
+        std::vector<Cmd> cmds;
+        std::vector<std::unique_ptr<std::byte[]>> chunks;
+        size_t chunk = 0, used = 0;  // the chunk being filled, and how much of it is used
+        std::vector<std::unique_ptr<std::byte[]>> big;  // blocks larger than a chunk, for one play only
+        void* Alloc(size_t size);
+        void Clear();
+    };
     // A few bands per thread, so uneven rows even out; whole 16-row tiles, so no two
     // bands share a tile of the depth bookkeeping.
     static int BandRows(int height, int threads);
     void* Alloc(size_t size, size_t align);
-    void Clear();
+    // Starts the buffer being kept into on the workers (after the one playing is done).
+    void Kick();
+    void Finish();  // waits for the buffer playing, and forgets it
+    static void PlayBand(void* self, int band);
     int threads_ = 1;
-    std::vector<Cmd> cmds_;
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
-    size_t chunk_ = 0, used_ = 0;  // the chunk being filled, and how much of it is used
-    std::vector<std::unique_ptr<std::byte[]>> big_;  // blocks larger than a chunk, for this play only
+    PixelRect full_;
+    Buffer buffers_[2];
+    int cur_ = 0;
+    int playing_ = -1;  // the buffer on the workers
+    int rows_ = 16;
 };
 
 }  // namespace engine

@@ -1074,7 +1074,7 @@ struct SoftwareRenderer::Impl {
         });
     }
     void Flush() {
-        queue.Play(raster.full());
+        queue.Play();
         tilesRead = false;
     }
     // f(PixelRect) draws inside the rectangle it is given: r now, or r band by band later.
@@ -1161,6 +1161,7 @@ struct SoftwareRenderer::Impl {
         mask.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 0);
         depthDirty.Resize(fb.width(), fb.height());
         raster.Bind(&fb, &depth);
+        queue.SetArea(raster.full());
     }
 
     // Near-plane clipping (z >= -w), then onto the buffer.
