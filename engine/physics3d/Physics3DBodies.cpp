@@ -16,7 +16,9 @@ void Physics3DWorld::Impl::Sync() {
         appliedMatrix = Physics::matrixVersion();
         RefreshAll();
     }
-    for (auto& c : colliders) {
+    for (size_t i = 0, n = colliders.size(); i < n; ++i) {
+        PrefetchColliders(colliders, i);
+        ColliderRec* c = colliders[i].get();
         Transform* p = c->transform->parent();
         if (p != c->parent) {
             c->parent = p;
@@ -34,16 +36,11 @@ void Physics3DWorld::Impl::Sync() {
         }
     }
     for (size_t i = 0, n = colliders.size(); i < n; ++i) {
-        if (i + kAhead < n) {
-            const ColliderRec& r = *colliders[i + kAhead];
-            __builtin_prefetch(r.collider);
-            __builtin_prefetch(r.transform);
-            if (r.owner) __builtin_prefetch(r.owner->rb);
-        }
+        PrefetchColliders(colliders, i);
         CheckCollider(*colliders[i]);
     }
     for (size_t i = 0, n = bodies.size(); i < n; ++i) {
-        if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
+        PrefetchBodies(bodies, i);
         SyncBody(*bodies[i]);
     }
     for (auto& c : colliders)
@@ -179,7 +176,7 @@ void Physics3DWorld::Impl::SyncBody(BodyRec& b) {
         ApplySettings(b, s);
         b.body->activate();
     }
-    int layer = rb.gameObject()->layer;
+    int layer = b.object->layer;
     if (layer != b.proxy.layer) {
         Changed();
         b.proxy.layer = layer;
