@@ -90,6 +90,7 @@ class Collider2D : public Component {
         Transform* transform = nullptr;
         Rigidbody2D* attached = nullptr;
         std::vector<b2Fixture*> fixtures;
+        std::vector<std::uint64_t> pairKeys;  // the touching pairs it is in
         Vector3 scale{1, 1, 1};
         bool warned = false;
         int listenerStep = -1;  // stays skip sides nobody listens on

@@ -294,6 +294,7 @@ void Physics2DWorld::AddCollider(Collider2D* c) {
     auto& r = *c->rt_;
     if (r.registered) return;
     r.registered = true;
+    r.pairKeys.clear();  // none in this world yet
     r.transform = c->transform();
     colliders_.push_back({c, r.transform, c->gameObject()});
     listenEpoch_ = ~0ull;

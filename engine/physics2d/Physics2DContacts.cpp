@@ -40,6 +40,8 @@ void Physics2DWorld::BeginTouch(Collider2D* ca, Collider2D* cb, b2Contact* conta
         p.a = aFirst ? ca : cb;
         p.b = aFirst ? cb : ca;
         p.trigger = trigger;
+        ca->rt_->pairKeys.push_back(key);
+        cb->rt_->pairKeys.push_back(key);
     }
     bool touching = p.contacts > 0 || p.manual;
     if (manual) {
@@ -80,7 +82,7 @@ void Physics2DWorld::EndTouch(uint64_t key, b2Contact* contact, bool manual) {
     switch (endMode_) {
         case EndMode::Normal:
             QueueExit(p);
-            pairs_.erase(it);
+            ErasePair(it);
             break;
         case EndMode::Held:
             if (!p.held) {
@@ -100,15 +102,25 @@ void Physics2DWorld::QueueExit(const Pair& p) {
                        p.toldA, p.toldB});
 }
 
+std::map<uint64_t, Physics2DWorld::Pair>::iterator Physics2DWorld::ErasePair(std::map<uint64_t, Pair>::iterator it) {
+    std::erase(it->second.a->rt_->pairKeys, it->first);
+    std::erase(it->second.b->rt_->pairKeys, it->first);
+    return pairs_.erase(it);
+}
+
+// Only the pairs the collider is in, in the order of their keys.
 void Physics2DWorld::DropPairsOf(Collider2D* c) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a == c || it->second.b == c) {
-            QueueExit(it->second);
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
+    auto& keys = c->rt_->pairKeys;
+    std::sort(keys.begin(), keys.end());
+    for (uint64_t key : keys) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;
+        QueueExit(it->second);
+        Collider2D* other = it->second.a == c ? it->second.b : it->second.a;
+        std::erase(other->rt_->pairKeys, key);
+        pairs_.erase(it);
     }
+    keys.clear();
 }
 
 // Rebuilt fixtures meet again in the next step; after a body type change Box2D
@@ -120,7 +132,7 @@ void Physics2DWorld::ResolveHeld() {
         Pair& p = it->second;
         if (step_ < p.heldAt + 2) return false;
         QueueExit(p);
-        pairs_.erase(it);
+        ErasePair(it);
         return true;
     });
 }

@@ -113,6 +113,7 @@ class Physics2DWorld : public EngineSystem {
     void EndTouch(uint64_t key, b2Contact* contact, bool manual);
     void QueueExit(const Pair& p);
     void DropPairsOf(Collider2D* c);
+    std::map<uint64_t, Pair>::iterator ErasePair(std::map<uint64_t, Pair>::iterator it);
     void Deliver();
     void DeliverEnter(const Event& e);
     void DeliverExit(const Event& e);

@@ -367,6 +367,71 @@ TEST_F(CacheStaleness, LayersFollowTheirObjectBetweenSteps) {
     }
 }
 
+struct FloorTouches : Component {
+    int enters = 0, exits = 0;
+    void OnCollisionEnter2D(const Collision2D& c) override { enters += c.collider->gameObject()->name == "floor"; }
+    void OnCollisionExit2D(const Collision2D& c) override { exits += c.collider->gameObject()->name == "floor"; }
+};
+
+// Each collider keeps the touches it is in, so taking one out ends exactly its
+// touches: the balls on a floor hear the floor leave once each, and a ball taken
+// out leaves the other ball's touch going.
+TEST_F(CacheStaleness, TouchesEndWithTheColliderTakenOut) {
+    struct Case {
+        const char* name;
+        bool floorGoes;  // else the first ball goes
+        std::function<void(CacheStaleness&, GameObject* gone)> takeOut;
+        int enters, exits;  // heard by each ball that stays
+    };
+    const Case cases[] = {
+        {"floor switched off", true,
+         [](CacheStaleness&, GameObject* g) { g->GetComponent<Collider2D>()->SetEnabled(false); }, 1, 1},
+        {"floor switched off, on and destroyed", true,
+         [](CacheStaleness& s, GameObject* g) {
+             g->GetComponent<Collider2D>()->SetEnabled(false);
+             s.Frames(1);
+             g->GetComponent<Collider2D>()->SetEnabled(true);
+             s.Frames(3);
+             Destroy(g);
+         },
+         2, 2},
+        // Its object still hears for it: the touches go on through the rebuild.
+        {"floor given a body of its own", true,
+         [](CacheStaleness&, GameObject* g) {
+             g->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+         },
+         1, 0},
+        {"ball destroyed", false, [](CacheStaleness&, GameObject* g) { Destroy(g); }, 1, 0},
+        {"ball's body taken away", false,
+         [](CacheStaleness&, GameObject* g) { Destroy(g->GetComponent<Rigidbody2D>()); }, 1, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* floor = GameObject::Create("floor");
+        floor->AddComponent<BoxCollider2D>()->SetSize({10, 1});
+        FloorTouches* heard[2];
+        GameObject* balls[2];
+        for (int i = 0; i < 2; ++i) {
+            balls[i] = GameObject::Create("ball");
+            balls[i]->transform()->localPosition = {i * 3.f - 1.5f, 1.2f, 0};
+            balls[i]->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+            balls[i]->AddComponent<Rigidbody2D>();
+            heard[i] = balls[i]->AddComponent<FloorTouches>();
+        }
+        Seconds(1);
+        ASSERT_EQ(heard[0]->enters, 1);
+        ASSERT_EQ(heard[1]->enters, 1);
+        k.takeOut(*this, k.floorGoes ? floor : balls[0]);
+        StepFrames(3);
+        for (int i = k.floorGoes ? 0 : 1; i < 2; ++i) {
+            EXPECT_EQ(heard[i]->enters, k.enters) << "ball " << i;
+            EXPECT_EQ(heard[i]->exits, k.exits) << "ball " << i;
+        }
+        for (GameObject* g : scene().RootObjects()) Destroy(g);
+        StepFrames(1);
+    }
+}
+
 TEST_F(CacheStaleness, Bodies3DFollowTheirTransformBetweenSteps) {
     struct Case {
         const char* name;
