@@ -140,7 +140,11 @@ private:
     Buffer buffers_[2];
     int cur_ = 0;
     int playing_ = -1;  // the buffer on the workers
-    int rows_ = 16;
+    // Where the playing buffer's bands start (and the last ends): cut where the kept
+    // drawing is even, by how many commands meet each 16 rows.
+    std::vector<int> bandStart_;
+    std::vector<int> stripeLoad_;
+    void CutBands(const Buffer& b, int threads);
 };
 
 }  // namespace engine
