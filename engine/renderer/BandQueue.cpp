@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 struct BandPool::State {
@@ -46,6 +48,7 @@ int BandPool::DefaultThreads() {
         char* end = nullptr;
         long n = std::strtol(env, &end, 10);
         if (end != env && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
+        Debug::LogWarningf("TOYBOX_RENDER_THREADS=\"", env, "\" is not a number from 1 to 64: the machine's cores are used");
     }
     const unsigned hw = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(hw, 1u, 8u));
