@@ -361,9 +361,11 @@ inline float BitsFloat(uint32_t b) {
 // of passing pixels goes to fill(start, count).
 // hidden, when given, flags the 8-pixel tiles of the row (by x / 8) wholly behind this row's
 // depths: their pixels fail the test and are stepped over without it.
-template <class FillFn>
-inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, bool write, bool opaque,
-                     uint32_t word, FillFn&& fill, const uint8_t* hidden = nullptr) {
+// Each mix of hidden flags, depth writes and opaque colour gets its own loop: the 4-wide loop
+// is bound by the depth row's memory, and every test left in it shows.
+template <bool kHidden, bool write, bool opaque, class FillFn>
+inline void DepthRowOf(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, uint32_t word, FillFn&& fill,
+                       const uint8_t* hidden) {
     int start = -1;
     auto scalar = [&](int x) {
         float* zp = zrow + x;
@@ -420,7 +422,7 @@ inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float
         __m128i zi = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(zb)), _mm_setr_epi32(0, mi, 2 * mi, 3 * mi));
         const __m128i step4 = _mm_set1_epi32(4 * mi);
         while (x + 3 <= last) {
-            if (hidden && hidden[x >> 3]) {
+            if (kHidden && hidden[x >> 3]) {
                 int end = ((x >> 3) + 1) << 3;  // past this tile, and past the hidden ones after it
                 while (end <= last && hidden[end >> 3]) end += 8;
                 end = std::min(end, last + 1);
@@ -478,6 +480,27 @@ inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float
         z += dz;
     }
     if (start >= 0) fill(start, xe + 1 - start);
+}
+
+template <class FillFn>
+inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, bool write, bool opaque,
+                     uint32_t word, FillFn&& fill, const uint8_t* hidden = nullptr) {
+    auto pick = [&]<bool H>() {
+        if (write) {
+            if (opaque)
+                DepthRowOf<H, true, true>(zrow, prow, xs, xe, z, dz, word, fill, hidden);
+            else
+                DepthRowOf<H, true, false>(zrow, prow, xs, xe, z, dz, word, fill, hidden);
+        } else if (opaque) {
+            DepthRowOf<H, false, true>(zrow, prow, xs, xe, z, dz, word, fill, hidden);
+        } else {
+            DepthRowOf<H, false, false>(zrow, prow, xs, xe, z, dz, word, fill, hidden);
+        }
+    };
+    if (hidden)
+        pick.template operator()<true>();
+    else
+        pick.template operator()<false>();
 }
 #endif
 
