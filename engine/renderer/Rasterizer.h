@@ -483,7 +483,7 @@ inline void DepthRowOf(float* zrow, uint32_t* prow, int xs, int xe, float z, flo
 }
 
 template <class FillFn>
-inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, bool write, bool opaque,
+[[gnu::always_inline]] inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, bool write, bool opaque,
                      uint32_t word, FillFn&& fill, const uint8_t* hidden = nullptr) {
     auto pick = [&]<bool H>() {
         if (write) {
@@ -512,25 +512,12 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     if (!fb_ || n < 3 || n > 16) return;
     clip = clip.Intersect(full());
     if (clip.empty()) return;
-    // Orientation from the signed area.
-    double area2 = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto& p = v[i];
-        const auto& q = v[(i + 1) % n];
-        area2 += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-    }
-    if (!(std::fabs(area2) > 1e-9)) return;
-    bool ccw = area2 > 0;  // positive area: inside lies left of every edge
-    Edge edges[16];
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (int i = 0; i < n; ++i) {
-        const auto& p = v[i];
-        const auto& q = v[(i + 1) % n];
-        edges[i] = rasterdetail::MakeEdge(p.x, p.y, q.x, q.y, ccw);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, v[i].x);
+        maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
     }
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
     // Far-off corners stay in int range; the clip rectangle bounds the work anyway.
@@ -542,7 +529,16 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY + 0.5f)));
     int bx0 = std::max(clip.x0, static_cast<int>(std::floor(minX - 0.5f)));
     int bx1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX + 0.5f)));
-    if (y0 >= y1 || bx0 >= bx1) return;
+    if (y0 >= y1 || bx0 >= bx1) return;  // wholly off the clip: nothing more to set up
+    // Orientation from the signed area.
+    double area2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto& p = v[i];
+        const auto& q = v[i + 1 < n ? i + 1 : 0];
+        area2 += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    if (!(std::fabs(area2) > 1e-9)) return;
+    bool ccw = area2 > 0;  // positive area: inside lies left of every edge
 
     // Plane equations from the widest triangle fan corner.
     int i1 = 1, i2 = 2;
@@ -569,6 +565,42 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     };
     float zdx, zdy, z0;
     plane(p0.z, p1.z, p2.z, zdx, zdy, z0);
+    float* zbuf = (depth != DepthMode::Off && depth_) ? depth_->data() : nullptr;
+    // Depths stepped along a row stray from the plane by at most this much.
+    double zslack = 0;
+    auto slack = [&] {
+        const double ax = std::max(std::abs(bx0), std::abs(bx1)) + 1.0, ay = std::max(std::abs(y0), std::abs(y1)) + 1.0;
+        zslack = (std::fabs(z0) + std::fabs(zdx) * ax + std::fabs(zdy) * ay + 1.0) * (bx1 - bx0 + 8) * 0x1p-23;
+    };
+#if defined(__SSE2__)
+    // A flat fill over a few tiles, wholly behind what they hold: no edges, no rows.
+    if constexpr (requires(uint32_t& w) { shader.Fill(nullptr, 1); shader.Solid(); shader.Opaque(w); }) {
+        const int tx0 = bx0 >> kTileShift, tx1 = (bx1 - 1) >> kTileShift;
+        const int ty0 = y0 >> kTileShift, ty1 = (y1 - 1) >> kTileShift;
+        if (zbuf && (tx1 - tx0 + 1) * (ty1 - ty0 + 1) <= 6 && TilesFit()) {
+            slack();
+            bool hid = true;
+            for (int ty = ty0; hid && ty <= ty1; ++ty) {
+                const double cy0 = std::max(y0, ty << kTileShift) + 0.5, cy1 = std::min(y1, (ty + 1) << kTileShift) - 0.5;
+                const double zy = z0 + (zdy > 0 ? zdy * cy0 : zdy * cy1) - zslack;
+                for (int tx = tx0; hid && tx <= tx1; ++tx) {
+                    const double px0 = std::max(bx0, tx << kTileShift) + 0.5,
+                                 px1 = std::min(bx1, (tx + 1) << kTileShift) - 0.5;
+                    const double zmin = zy + (zdx > 0 ? zdx * px0 : zdx * px1);
+                    const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx);
+                    hid = zmin > tileMax_[t] || (tileStale_[t] && zmin > TileBound(tx, ty));
+                }
+            }
+            if (hid) return;
+        }
+    }
+#endif
+    Edge edges[16];
+    for (int i = 0; i < n; ++i) {
+        const auto& p = v[i];
+        const auto& q = v[i + 1 < n ? i + 1 : 0];
+        edges[i] = rasterdetail::MakeEdge(p.x, p.y, q.x, q.y, ccw);
+    }
     float wdx, wdy, w0;
     plane(p0.invW, p1.invW, p2.invW, wdx, wdy, w0);
     bool perspective = std::fabs(wdx) > 1e-12f || std::fabs(wdy) > 1e-12f;
@@ -580,22 +612,17 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     std::decay_t<Shader> sh = shader;
     const int W = fb_->width();
     uint8_t* pixels = fb_->data();
-    float* zbuf = (depth != DepthMode::Off && depth_) ? depth_->data() : nullptr;
     float attrs[NA > 0 ? NA : 1];
     const float affineW = 1.f / w0;
     // Flat fills under the depth test skip the tiles whose depths all lie in front of the
     // polygon's plane, by more than the rounding of the depths stepped along a row.
     bool tiles = false;
-    double zslack = 0;
 #if defined(__SSE2__)
     // (Not for the smallest, whose few pixels cost less to test than their tiles.)
     if constexpr (requires(uint32_t& w) { sh.Fill(pixels, 1); sh.Solid(); sh.Opaque(w); })
         tiles = zbuf && (bx1 - bx0) * (y1 - y0) >= 128 && TilesFit();
 #endif
-    if (tiles) {
-        const double ax = std::max(std::abs(bx0), std::abs(bx1)) + 1.0, ay = std::max(std::abs(y0), std::abs(y1)) + 1.0;
-        zslack = (std::fabs(z0) + std::fabs(zdx) * ax + std::fabs(zdy) * ay + 1.0) * (bx1 - bx0 + 8) * 0x1p-23;
-    }
+    if (tiles && zslack == 0) slack();
     int band = -1;
     bool bandAll = false;
     const uint8_t* bandFlags = nullptr;
