@@ -255,6 +255,9 @@ struct Edge {
     double a, b, c;
     bool inclusive;
     double inva;  // 1 / a when a != 0: where a row crosses the edge, roughly
+    // The column whose centre is on the edge in the row at centre cy is about k1 * cy + k0, within
+    // err over the rows asked (with what rounding in the exact test can move it): see ForRows.
+    double k1 = 0, k0 = 0, err = 0;
     double At(double x, double y) const { return a * x + b * y + c; }
     bool Inside(double x, double y) const {
         double e = At(x, y);
@@ -278,27 +281,72 @@ inline Edge MakeEdge(float ax, float ay, float bx, float by, bool ccwInside) {
     return e;
 }
 
+// Readies the edge for rows whose centres lie within cyMax of row 0 (cyMax >= every |cy|).
+inline void ForRows(Edge& e, double cyMax) {
+    if (e.a == 0) return;
+    e.k1 = -e.b * e.inva;
+    e.k0 = -e.c * e.inva - 0.5;
+    // Each row's crossing lies within reach of the column: twice what rounding could move the
+    // estimate or the exact test by on the farthest row.
+    const double reach = (std::fabs(e.b) * cyMax + std::fabs(e.c)) * std::fabs(e.inva);
+    e.err = 8e-15 * (2.0 * reach + 3.0);
+}
+
+// One edge's crossing from the exact test, starting from the estimate t: inside pixels are
+// contiguous along the row, so the walk from any start ends at the same column.
+[[gnu::noinline]] inline bool SettleCrossing(const Edge& e, double cy, double t, int& xs, int& xe) {
+    if (!(t > -1e9)) t = -1e9;
+    if (!(t < 1e9)) t = 1e9;
+    auto in = [&](int x) { return e.Inside(x + 0.5, cy); };
+    const int ti = static_cast<int>(t);
+    if (e.a > 0) {
+        // Inside from some column on.
+        int x = ti + (ti < t ? 1 : 0);
+        x = std::clamp(x, xs, xe + 1);
+        if (x > xe && in(xe)) x = xe;  // an estimate just past the span
+        if (x <= xe && in(x)) {
+            while (x > xs && in(x - 1)) --x;
+        } else {
+            while (x <= xe && !in(x)) ++x;
+        }
+        xs = x;
+    } else {
+        // Inside up to some column.
+        int x = ti - (ti > t ? 1 : 0);
+        x = std::clamp(x, xs - 1, xe);
+        if (x < xs && in(xs)) x = xs;
+        if (x >= xs && in(x)) {
+            while (x < xe && in(x + 1)) ++x;
+        } else {
+            while (x >= xs && !in(x)) --x;
+        }
+        xe = x;
+    }
+    return xs <= xe;
+}
+
 // Columns xs..xe of the row at centre cy whose pixel centres lie inside every edge, clipped to
 // [xs, xe] as given; false when none. Each edge's inside test is monotonic along the row, so its
 // crossing is found from an estimate and settled with the exact test a neighbour polygon uses.
-inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
-    for (int i = 0; i < n; ++i) {
+// The edges were readied by ForRows for this row; N > 0 is n known ahead (triangles).
+template <int N = 0>
+[[gnu::always_inline]] inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
+    const int count = N > 0 ? N : n;
+    for (int i = 0; i < count; ++i) {
         const Edge& e = edges[i];
         if (e.a == 0) {
             double k = e.b * cy + e.c;
             if (!(k > 0 || (k == 0 && e.inclusive))) return false;
             continue;
         }
-        const double bc = e.b * cy;
-        double t = -(bc + e.c) * e.inva - 0.5;  // column whose centre is on the edge
+        const double t = e.k1 * cy + e.k0;  // column whose centre is on the edge
         if (t > -1e9 && t < 1e9) {
             // Far enough from a whole column (beyond what rounding here and in the exact test can
             // move it) settles the crossing without testing.
-            const double err = 4e-15 * ((std::fabs(bc) + std::fabs(e.c)) * std::fabs(e.inva) + std::fabs(t) + 2.0);
             int fi = static_cast<int>(t);
             if (static_cast<double>(fi) > t) --fi;
             const double frac = t - fi;
-            if (frac > err && frac < 1.0 - err) {
+            if (frac > e.err && frac < 1.0 - e.err) {
                 if (e.a > 0)
                     xs = std::max(xs, fi + 1);
                 else
@@ -307,34 +355,7 @@ inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
                 continue;
             }
         }
-        if (!(t > -1e9)) t = -1e9;
-        if (!(t < 1e9)) t = 1e9;
-        auto in = [&](int x) { return e.Inside(x + 0.5, cy); };
-        const int ti = static_cast<int>(t);
-        if (e.a > 0) {
-            // Inside from some column on.
-            int x = ti + (ti < t ? 1 : 0);
-            x = std::clamp(x, xs, xe + 1);
-            if (x > xe && in(xe)) x = xe;  // an estimate just past the span
-            if (x <= xe && in(x)) {
-                while (x > xs && in(x - 1)) --x;
-            } else {
-                while (x <= xe && !in(x)) ++x;
-            }
-            xs = x;
-        } else {
-            // Inside up to some column.
-            int x = ti - (ti > t ? 1 : 0);
-            x = std::clamp(x, xs - 1, xe);
-            if (x < xs && in(xs)) x = xs;
-            if (x >= xs && in(x)) {
-                while (x < xe && in(x + 1)) ++x;
-            } else {
-                while (x >= xs && !in(x)) --x;
-            }
-            xe = x;
-        }
-        if (xs > xe) return false;
+        if (!SettleCrossing(e, cy, t, xs, xe)) return false;
     }
     return true;
 }
@@ -599,6 +620,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         const auto& p = v[i];
         const auto& q = v[i + 1 < n ? i + 1 : 0];
         edges[i] = rasterdetail::MakeEdge(p.x, p.y, q.x, q.y, ccw);
+        rasterdetail::ForRows(edges[i], std::max(std::abs(y0), std::abs(y1)) + 1.0);
     }
     float wdx, wdy, w0;
     plane(p0.invW, p1.invW, p2.invW, wdx, wdy, w0);
@@ -698,7 +720,8 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         double cy = row + 0.5;
         // Span of pixel columns whose centres lie inside every edge.
         int xs = bx0, xe = bx1 - 1;
-        if (!rasterdetail::RowSpan(edges, n, cy, xs, xe)) continue;
+        if (!(n == 3 ? rasterdetail::RowSpan<3>(edges, n, cy, xs, xe) : rasterdetail::RowSpan(edges, n, cy, xs, xe)))
+            continue;
 
         if constexpr (requires { sh.Fill(pixels, 1); }) {
             if (!zbuf) {
