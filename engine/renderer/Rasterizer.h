@@ -256,8 +256,8 @@ struct Edge {
     bool inclusive;
     double inva;  // 1 / a when a != 0: where a row crosses the edge, roughly
     // The column whose centre is on the edge in the row at centre cy is about k1 * cy + k0, within
-    // err over the rows asked (with what rounding in the exact test can move it): see ForRows.
-    double k1 = 0, k0 = 0, err = 0;
+    // err over the rows asked (with what rounding in the exact test can move it): see SetEdge.
+    double k1, k0, err;
     double At(double x, double y) const { return a * x + b * y + c; }
     bool Inside(double x, double y) const {
         double e = At(x, y);
@@ -265,25 +265,25 @@ struct Edge {
     }
 };
 
-// Built from the endpoints in a fixed order, so the edge shared by two
-// polygons gives exactly opposite values on both sides.
-inline Edge MakeEdge(float ax, float ay, float bx, float by, bool ccwInside) {
-    bool swap = ay > by || (ay == by && ax > bx);
-    double px = swap ? bx : ax, py = swap ? by : ay, qx = swap ? ax : bx, qy = swap ? ay : by;
-    Edge e{-(qy - py), qx - px, (qy - py) * px - (qx - px) * py, false, 0.0};
-    double sign = (swap ? -1.0 : 1.0) * (ccwInside ? 1.0 : -1.0);
-    e.a *= sign;
-    e.b *= sign;
-    e.c *= sign;
+// Built from the endpoints in a fixed order, so the edge shared by two polygons gives exactly
+// opposite values on both sides; readied for rows whose centres lie within cyMax of row 0
+// (cyMax >= every |cy|). Written field by field in place: a built and copied Edge stalls on
+// its own stores.
+[[gnu::always_inline]] inline void SetEdge(Edge& e, float ax, float ay, float bx, float by, bool ccwInside,
+                                           double cyMax) {
+    const bool swap = ay > by || (ay == by && ax > bx);
+    const double px = swap ? bx : ax, py = swap ? by : ay, qx = swap ? ax : bx, qy = swap ? ay : by;
+    const double sign = (swap ? -1.0 : 1.0) * (ccwInside ? 1.0 : -1.0);
+    e.a = -(qy - py) * sign;
+    e.b = (qx - px) * sign;
+    e.c = ((qy - py) * px - (qx - px) * py) * sign;
     // Top-left rule with y down: inside lies below a horizontal top edge, or right of a left edge.
     e.inclusive = (e.a == 0 && e.b > 0) || e.a > 0;
-    e.inva = e.a != 0 ? 1.0 / e.a : 0.0;
-    return e;
-}
-
-// Readies the edge for rows whose centres lie within cyMax of row 0 (cyMax >= every |cy|).
-inline void ForRows(Edge& e, double cyMax) {
-    if (e.a == 0) return;
+    if (e.a == 0) {
+        e.inva = e.k1 = e.k0 = e.err = 0;
+        return;
+    }
+    e.inva = 1.0 / e.a;
     e.k1 = -e.b * e.inva;
     e.k0 = -e.c * e.inva - 0.5;
     // Each row's crossing lies within reach of the column: twice what rounding could move the
@@ -328,7 +328,7 @@ inline void ForRows(Edge& e, double cyMax) {
 // Columns xs..xe of the row at centre cy whose pixel centres lie inside every edge, clipped to
 // [xs, xe] as given; false when none. Each edge's inside test is monotonic along the row, so its
 // crossing is found from an estimate and settled with the exact test a neighbour polygon uses.
-// The edges were readied by ForRows for this row; N > 0 is n known ahead (triangles).
+// The edges were readied by SetEdge for this row; N > 0 is n known ahead (triangles).
 template <int N = 0>
 [[gnu::always_inline]] inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
     const int count = N > 0 ? N : n;
@@ -616,11 +616,17 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     }
 #endif
     Edge edges[16];
-    for (int i = 0; i < n; ++i) {
-        const auto& p = v[i];
-        const auto& q = v[i + 1 < n ? i + 1 : 0];
-        edges[i] = rasterdetail::MakeEdge(p.x, p.y, q.x, q.y, ccw);
-        rasterdetail::ForRows(edges[i], std::max(std::abs(y0), std::abs(y1)) + 1.0);
+    const double cyMax = std::max(std::abs(y0), std::abs(y1)) + 1.0;
+    if (n == 3) {
+        // Spelled out, so the three divisions overlap.
+        rasterdetail::SetEdge(edges[0], v[0].x, v[0].y, v[1].x, v[1].y, ccw, cyMax);
+        rasterdetail::SetEdge(edges[1], v[1].x, v[1].y, v[2].x, v[2].y, ccw, cyMax);
+        rasterdetail::SetEdge(edges[2], v[2].x, v[2].y, v[0].x, v[0].y, ccw, cyMax);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const auto& q = v[i + 1 < n ? i + 1 : 0];
+            rasterdetail::SetEdge(edges[i], v[i].x, v[i].y, q.x, q.y, ccw, cyMax);
+        }
     }
     float wdx, wdy, w0;
     plane(p0.invW, p1.invW, p2.invW, wdx, wdy, w0);
