@@ -16,9 +16,7 @@ void Physics3DWorld::Impl::Sync() {
         appliedMatrix = Physics::matrixVersion();
         RefreshAll();
     }
-    for (size_t i = 0, n = colliders.size(); i < n; ++i) {
-        PrefetchColliders(colliders, i);
-        ColliderRec* c = colliders[i].get();
+    for (auto& c : colliders) {
         Transform* p = c->transform->parent();
         if (p != c->parent) {
             c->parent = p;
@@ -36,11 +34,16 @@ void Physics3DWorld::Impl::Sync() {
         }
     }
     for (size_t i = 0, n = colliders.size(); i < n; ++i) {
-        PrefetchColliders(colliders, i);
+        if (i + kAhead < n) {
+            const ColliderRec& r = *colliders[i + kAhead];
+            __builtin_prefetch(r.collider);
+            __builtin_prefetch(r.transform);
+            if (r.owner) __builtin_prefetch(r.owner->rb);
+        }
         CheckCollider(*colliders[i]);
     }
     for (size_t i = 0, n = bodies.size(); i < n; ++i) {
-        PrefetchBodies(bodies, i);
+        if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
         SyncBody(*bodies[i]);
     }
     for (auto& c : colliders)
@@ -176,7 +179,7 @@ void Physics3DWorld::Impl::SyncBody(BodyRec& b) {
         ApplySettings(b, s);
         b.body->activate();
     }
-    int layer = b.object->layer;
+    int layer = rb.gameObject()->layer;
     if (layer != b.proxy.layer) {
         Changed();
         b.proxy.layer = layer;

@@ -17,7 +17,6 @@ namespace engine {
 class Rigidbody;
 class Joint;
 class Transform;
-class GameObject;
 }  // namespace engine
 
 namespace engine::detail {
@@ -74,21 +73,19 @@ struct BuiltShape {
 };
 
 struct ColliderRec {
-    // What the per-step loops read comes first, in the record's first lines.
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, kept for the per-step reads
-    Transform* parent = nullptr;     // to notice re-parenting
+    int id = 0;                      // the collider's instance id, read per contact point
+    size_t index = 0;
+    unsigned serial = 0;  // enable order
     BodyRec* owner = nullptr;
     std::unique_ptr<BuiltShape> built;
+    ShapeKey key;
     bool keyValid = false;
     bool needsShape = true;
     bool trigger = false;
-    bool inWorld = false;
-    int id = 0;  // the collider's instance id, read per contact point
-    ShapeKey key;
     PhysicMaterial material;
-    size_t index = 0;
-    unsigned serial = 0;  // enable order
+    Transform* parent = nullptr;  // to notice re-parenting
     // Solid colliders of a body: pose of the shape in the body object's frame.
     btTransform local = btTransform::getIdentity();
     Vector3 relPos{0, 0, 0};
@@ -97,6 +94,7 @@ struct ColliderRec {
     // Static colliders and triggers have an object of their own.
     std::unique_ptr<btCollisionObject> object;
     Proxy proxy;
+    bool inWorld = false;
     Vector3 lastPos{0, 0, 0};
     Quaternion lastRot{1, 0, 0, 0};
     bool poseValid = false;
@@ -112,35 +110,33 @@ struct BodySettings {
 };
 
 struct BodyRec {
-    // What the per-step loops read comes first, in the record's first lines.
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;  // the body's, kept for the per-step reads
-    GameObject* object = nullptr;    // the body's, for its layer
-    std::unique_ptr<btRigidBody> body;
-    bool dirty = true;  // shape, kinematic switch or centre of mass changed
-    bool inWorld = false;
-    bool kinematic = false;
-    bool detect = true;
-    bool customCom = false;
-    bool settingsValid = false;
-    bool wasActive = false;
-    bool moved = false;    // kinematic body moved for this step
-    Vector3 com{0, 0, 0};  // body-local centre of mass in use
-    Vector3 lastPos{0, 0, 0};
-    Quaternion lastRot{1, 0, 0, 0};
-    Vector3 preVelocity{0, 0, 0};
-    Vector3 kinematicVelocity{0, 0, 0};
-    BodySettings applied;
-    Vector3 comSet{0, 0, 0};
     size_t index = 0;
     unsigned id = 0;
+    std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     Proxy proxy;
     std::vector<ColliderRec*> solids;    // attached solid colliders
     std::vector<ColliderRec*> triggers;  // attached triggers (objects of their own)
     std::vector<ColliderRec*> shaped;    // solids with a shape, in compound order
+    bool dirty = true;                   // shape, kinematic switch or centre of mass changed
+    bool inWorld = false;
+    bool kinematic = false;
+    bool detect = true;
+    bool customCom = false;
+    Vector3 comSet{0, 0, 0};
+    Vector3 com{0, 0, 0};  // body-local centre of mass in use
     btVector3 inertiaPerMass{1, 1, 1};
     float innerRadius = 0;
+    BodySettings applied;
+    bool settingsValid = false;
+    Vector3 lastPos{0, 0, 0};
+    Quaternion lastRot{1, 0, 0, 0};
+    Vector3 preVelocity{0, 0, 0};
+    Vector3 kinematicVelocity{0, 0, 0};
+    bool wasActive = false;
+    bool moved = false;  // kinematic body moved for this step
 };
 
 struct JointRec {

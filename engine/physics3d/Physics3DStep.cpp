@@ -39,7 +39,7 @@ void Physics3DWorld::Impl::Step(float dt) {
 // Forces queued since the last step, then each body's state before it (for the callbacks).
 void Physics3DWorld::Impl::ApplyForces() {
     for (size_t i = 0, n = bodies.size(); i < n; ++i) {
-        PrefetchBodies(bodies, i);
+        if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
         BodyRec* b = bodies[i].get();
         Rigidbody& rb = *b->rb;
         if (b->inWorld && !b->kinematic) {
@@ -68,7 +68,7 @@ void Physics3DWorld::Impl::WriteBack() {
     writeList.clear();
     bool nested = false;
     for (size_t i = 0, n = bodies.size(); i < n; ++i) {
-        PrefetchBodies(bodies, i);
+        if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
         BodyRec* b = bodies[i].get();
         if (!b->inWorld) continue;
         Rigidbody& rb = *b->rb;
@@ -93,36 +93,10 @@ void Physics3DWorld::Impl::WriteBack() {
         nested |= depth > 0;
         writeList.push_back({depth, b});
     }
-    if (!nested) {
-        // All roots: each pose is its own local one, set as SetPositionAndRotation
-        // would.
-        for (size_t i = 0, n = writeList.size(); i < n; ++i) {
-            if (i + kAhead < n) {
-                const BodyRec& next = *writeList[i + kAhead].second;
-                __builtin_prefetch(&next.transform->localPosition);
-                __builtin_prefetch(&next.com);
-            }
-            BodyRec* b = writeList[i].second;
-            Transform* t = b->transform;
-            const btTransform& world = b->body->getWorldTransform();
-            if (b->com == Vector3(0, 0, 0)) {
-                t->localPosition = FromBt(world.getOrigin());
-                t->localRotation = glm::normalize(FromBt(world.getRotation()));
-            } else {
-                btTransform pose = world * btTransform(btQuaternion::getIdentity(), -ToBt(b->com));
-                t->localPosition = FromBt(pose.getOrigin());
-                t->localRotation = glm::normalize(FromBt(pose.getRotation()));
-            }
-        }
-        for (auto& [depth, b] : writeList) {
-            b->lastPos = b->transform->localPosition;
-            b->lastRot = b->transform->localRotation;
-        }
-        return;
-    }
     // Parents first, so a body under another body lands where physics put it.
-    std::stable_sort(writeList.begin(), writeList.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (nested)
+        std::stable_sort(writeList.begin(), writeList.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : writeList) {
         // Most bodies turn about their object's origin: their pose is Bullet's as it is.
         const btTransform& world = b->body->getWorldTransform();
@@ -163,22 +137,8 @@ void Physics3DWorld::Impl::GatherContacts(bool withPoints) {
     touches.clear();
     contactPool.clear();
     int n = dispatcher.getNumManifolds();
-    btPersistentManifold** manifolds = dispatcher.getInternalManifoldPointer();
     for (int i = 0; i < n; ++i) {
-        // Manifolds and the records their objects point to are spread over memory:
-        // the first asked for two rounds ahead, the records one round ahead.
-        if (i + 2 * static_cast<int>(kAhead) < n) {
-            const btPersistentManifold* far = manifolds[i + 2 * kAhead];
-            __builtin_prefetch(&far->m_companionIdA);
-            __builtin_prefetch(reinterpret_cast<const char*>(&far->m_companionIdA) - 32);
-            __builtin_prefetch(&far->getContactPoint(0));
-        }
-        if (i + static_cast<int>(kAhead) < n) {
-            const btPersistentManifold* near = manifolds[i + kAhead];
-            __builtin_prefetch(near->getBody0()->getUserPointer());
-            __builtin_prefetch(near->getBody1()->getUserPointer());
-        }
-        btPersistentManifold* m = manifolds[i];
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int nc = m->getNumContacts();
         if (nc == 0) continue;
         const Proxy* pa = ProxyOf(m->getBody0());

@@ -133,7 +133,6 @@ void Physics3DWorld::Add(Rigidbody* rb) {
     auto rec = std::make_unique<BodyRec>();
     rec->rb = rb;
     rec->transform = rb->transform();
-    rec->object = rb->gameObject();
     rec->id = impl_->nextBodyId++;
     rec->index = impl_->bodies.size();
     rb->rec_ = rec.get();

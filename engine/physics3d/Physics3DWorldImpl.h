@@ -116,39 +116,8 @@ inline Vector3 WorldScale(const Transform* t) {
 constexpr size_t kAhead = 4;
 inline void PrefetchBody(const BodyRec& b) {
     __builtin_prefetch(b.rb);
-    __builtin_prefetch(&b.transform->localPosition);
-    __builtin_prefetch(&b.transform->localScale + 1);
+    __builtin_prefetch(b.transform);
     __builtin_prefetch(b.body.get());
-    __builtin_prefetch(&b.object->layer);
-}
-// The records themselves are spread over memory too: asked for two rounds ahead,
-// what they point to one round ahead.
-inline void PrefetchBodies(const std::vector<std::unique_ptr<BodyRec>>& bodies, size_t i) {
-    const size_t n = bodies.size();
-    if (i + 2 * kAhead < n) {
-        const char* rec = reinterpret_cast<const char*>(bodies[i + 2 * kAhead].get());
-        __builtin_prefetch(rec);
-        __builtin_prefetch(rec + 64);
-        __builtin_prefetch(rec + 128);
-    }
-    if (i + kAhead < n) PrefetchBody(*bodies[i + kAhead]);
-}
-inline void PrefetchColliders(const std::vector<std::unique_ptr<ColliderRec>>& colliders, size_t i) {
-    const size_t n = colliders.size();
-    if (i + 2 * kAhead < n) {
-        const char* rec = reinterpret_cast<const char*>(colliders[i + 2 * kAhead].get());
-        __builtin_prefetch(rec);
-        __builtin_prefetch(rec + 64);
-        __builtin_prefetch(rec + 128);
-    }
-    if (i + kAhead < n) {
-        const ColliderRec& r = *colliders[i + kAhead];
-        __builtin_prefetch(&r.collider->isTrigger);
-        __builtin_prefetch(&r.collider->material);
-        __builtin_prefetch(&r.transform->localPosition);
-        __builtin_prefetch(&r.transform->localScale + 1);
-        if (r.owner) __builtin_prefetch(r.owner->rb);
-    }
 }
 
 inline unsigned long long PairId(unsigned a, unsigned b) {
