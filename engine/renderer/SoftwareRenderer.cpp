@@ -2365,8 +2365,10 @@ struct SoftwareRenderer::Impl {
         sx = static_cast<float>(fb.width()) / std::max(Screen::width, 1);
         sy = static_cast<float>(fb.height()) / std::max(Screen::height, 1);
         Canvas::ForceUpdateCanvases();
-        std::vector<UIDrawItem> ui;
-        if (UISystem* u = UISystem::Current()) ui = u->DrawList();
+        // The kept list itself: nothing in drawing asks for it again, so it stays as it is.
+        static const std::vector<UIDrawItem> none;
+        UISystem* u = UISystem::Current();
+        const std::vector<UIDrawItem>& ui = u ? u->Items() : none;
         GatherLights();
         const std::vector<Camera*> cameras = Camera::allCameras();
         for (size_t i = 0; i < cameras.size(); ++i) {
