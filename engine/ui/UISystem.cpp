@@ -46,10 +46,10 @@ void UISystem::UpdateCanvases() {
     std::erase_if(layouts_, [](const Ref<Component>& c) { return !c; });
     for (size_t i = 0; i < canvases_.size(); ++i)
         if (Canvas* c = canvases_[i].get(); c && c->isActiveAndEnabled()) c->UpdatePlacement();
-    std::vector<GameObject*> objects;
+    layoutObjects_.clear();
     for (auto& l : layouts_)
-        if (l && l->isActiveAndEnabled()) objects.push_back(l->gameObject());
-    LayoutRebuilder::Rebuild(objects, true);
+        if (l && l->isActiveAndEnabled()) layoutObjects_.push_back(l->gameObject());
+    LayoutRebuilder::Rebuild(layoutObjects_, true);
 }
 
 namespace {
@@ -230,6 +230,8 @@ void UISystem::Raycast(const Vector2& screen, const std::vector<UIDrawItem>& ite
             rayCam = it->camera;
             ray = RectTransformUtility::ScreenRay(screen, rayCam);
         }
+        // Most targets are nowhere near the pointer: a bounds test settles them.
+        if (!RectTransformUtility::RayMayHitRectangle(rt, ray)) continue;
         Vector2 local;
         if (!RectTransformUtility::RayToLocalPointInRectangle(rt, ray, local) || !rt->rect().Contains(local))
             continue;

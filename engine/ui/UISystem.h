@@ -80,6 +80,7 @@ class UISystem : public EngineSystem {
     int hook_ = 0;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Component>> layouts_;
+    std::vector<GameObject*> layoutObjects_;  // scratch
 };
 
 }  // namespace engine
