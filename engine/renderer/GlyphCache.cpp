@@ -64,13 +64,19 @@ float GlyphCache::Kerning(uint32_t a, uint32_t b, int px) {
            font_->ScaleFor(std::clamp(px, 1, 512));
 }
 
+GlyphCache::Hold::~Hold() {
+    if (--holds_ > 0) return;
+    for (GlyphCache* c : {&Regular(), &Bold()})
+        if (c->glyphs_.size() > kMaxGlyphs) c->glyphs_.clear();
+}
+
 const Glyph& GlyphCache::Get(uint32_t codepoint, int px) {
     px = std::clamp(px, 1, 512);
     uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(px);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     // Text whose size animates would keep every size it passed through.
-    if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
+    if (glyphs_.size() >= kMaxGlyphs && holds_ == 0) glyphs_.clear();
     Glyph g;
     if (font_) {
         float scale = font_->ScaleFor(px);

@@ -26,6 +26,16 @@ public:
     static constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
     static constexpr size_t kMaxGlyphs = 4096;
 
+    // While one is alive, glyphs handed out stay where they are (a full cache is
+    // emptied only after the last is gone).
+    class Hold {
+    public:
+        Hold() { ++holds_; }
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
     explicit GlyphCache(const std::string& path);
     ~GlyphCache();
     bool hasFont() const { return font_ != nullptr; }
@@ -40,6 +50,7 @@ private:
     struct Font;
     std::unique_ptr<Font> font_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    static inline int holds_ = 0;
 };
 
 }  // namespace engine

@@ -72,7 +72,6 @@ public:
         tilesY_ = fb ? (fb->height() + kTile - 1) >> kTileShift : 0;
         tileMax_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 1.f);
         tileStale_.assign(tileMax_.size(), 0);
-        bandHidden_.assign(static_cast<size_t>(tilesX_), 0);
     }
     // The depth buffer was set back to 1 (far) over r.
     void DepthCleared(PixelRect r) {
@@ -200,9 +199,9 @@ private:
     // drawing, so a bound stays true until the buffer is cleared), and whether depth was written
     // there since the bound was worked out. Spans wholly behind a tile's bound are not tested.
     static constexpr int kTileShift = 3, kTile = 1 << kTileShift;
+    static constexpr int kMaxTileColumns = 1024;
     std::vector<float> tileMax_;
     std::vector<uint8_t> tileStale_;
-    std::vector<uint8_t> bandHidden_;  // per tile column of the band being drawn
     int tilesX_ = 0, tilesY_ = 0;
     bool TilesFit() const {
         return fb_ && depth_ && tilesX_ == (fb_->width() + kTile - 1) >> kTileShift &&
@@ -567,8 +566,11 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
 #if defined(__SSE2__)
     // (Not for the smallest, whose few pixels cost less to test than their tiles.)
     if constexpr (requires(uint32_t& w) { sh.Fill(pixels, 1); sh.Solid(); sh.Opaque(w); })
-        tiles = zbuf && (bx1 - bx0) * (y1 - y0) >= 128 && TilesFit();
+        tiles = zbuf && (bx1 - bx0) * (y1 - y0) >= 128 && tilesX_ <= kMaxTileColumns && TilesFit();
 #endif
+    // Per tile column of the band of tiles being drawn: wholly behind (on the stack, so
+    // polygons can be drawn on several threads at once, in separate rows).
+    uint8_t bandHidden[kMaxTileColumns];
     if (tiles) {
         const double ax = std::max(std::abs(bx0), std::abs(bx1)) + 1.0, ay = std::max(std::abs(y0), std::abs(y1)) + 1.0;
         zslack = (std::fabs(z0) + std::fabs(zdx) * ax + std::fabs(zdy) * ay + 1.0) * (bx1 - bx0 + 8) * 0x1p-23;
@@ -607,7 +609,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
                 const size_t t = rowT + static_cast<size_t>(tx);
                 bool hid = zmin > tileMax_[t];
                 if (!hid && tileStale_[t]) hid = zmin > TileBound(tx, band);
-                bandHidden_[static_cast<size_t>(tx)] = hid ? 1 : 0;
+                bandHidden[tx] = hid ? 1 : 0;
                 all = all && hid;
                 any = any || hid;
                 if (hid) {
@@ -630,7 +632,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
                 }
             }
             bandAll = all;
-            bandFlags = any ? bandHidden_.data() : nullptr;
+            bandFlags = any ? bandHidden : nullptr;
             if (inFront >= 2 && behind == 0) {
                 // In front wherever looked so far: most likely the rest too, so the tiles are left alone.
                 tiles = false;

@@ -157,7 +157,9 @@ void ShaderEffects::Kaleidoscope(const Material& m, const uint8_t* src, uint8_t*
 }
 
 void ShaderEffects::KaleidoscopeInto(const Material& m, const uint8_t* src, uint8_t* dst, std::ptrdiff_t dstStride,
-                                     int width, int height) {
+                                     int width, int height, int rowBegin, int rowEnd) {
+    rowBegin = std::clamp(rowBegin, 0, height);
+    rowEnd = rowEnd < 0 ? height : std::clamp(rowEnd, rowBegin, height);
     const float twoPi = 2 * Mathf::PI;
     float divisor = m.GetFloat("_Divisor");
     if (!(divisor > 1e-4f) || !std::isfinite(divisor)) divisor = twoPi;
@@ -166,7 +168,7 @@ void ShaderEffects::KaleidoscopeInto(const Material& m, const uint8_t* src, uint
     const bool symmetry = m.IsKeywordEnabled("SYMMETRY_ON");
     // One segment with no turn is the picture itself.
     if (divisor >= twoPi - 1e-6f && std::fabs(std::remainder(offset - roll, twoPi)) < 1e-6f) {
-        for (int y = 0; y < height; ++y)
+        for (int y = rowBegin; y < rowEnd; ++y)
             std::memcpy(dst + y * dstStride, src + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
         return;
     }
@@ -254,9 +256,9 @@ void ShaderEffects::KaleidoscopeInto(const Material& m, const uint8_t* src, uint
     constexpr int kGroup = 16;
     const float edge = std::min(0.5f, 0.002f * invDivisor);  // 0.002 radians, in segments
 #endif
-    for (int ty = 0; ty < height; ty += kTileH)
+    for (int ty = rowBegin; ty < rowEnd; ty += kTileH)
         for (int tx = 0; tx < width; tx += kTileW)
-            for (int y = ty; y < std::min(ty + kTileH, height); ++y) {
+            for (int y = ty; y < std::min(ty + kTileH, rowEnd); ++y) {
                 uint8_t* d = dst + y * dstStride;
                 const int xEnd = std::min(tx + kTileW, width);
                 int x = tx;

@@ -49,9 +49,10 @@ public:
     static float DissolveNoise(float u, float v);
 
     static void Kaleidoscope(const Material& m, const uint8_t* src, uint8_t* dst, int width, int height);
-    // The same into rows dstStride bytes apart (negative: a picture stored top row first).
+    // The same into rows dstStride bytes apart (negative: a picture stored top row first);
+    // only rows rowBegin .. rowEnd - 1 (from the bottom) when given.
     static void KaleidoscopeInto(const Material& m, const uint8_t* src, uint8_t* dst, std::ptrdiff_t dstStride,
-                                 int width, int height);
+                                 int width, int height, int rowBegin = 0, int rowEnd = -1);
     // The part of a width x height source the image pass for m reads, as columns x0..x1 and
     // rows y0..y1 from the bottom (ends exclusive); false when it may read any pixel (or the
     // pass is not the built-in fold). A camera only needs to draw that part.

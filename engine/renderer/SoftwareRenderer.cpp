@@ -23,6 +23,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/renderer/BandQueue.h"
+#include "engine/renderer/GlyphCache.h"
 #include "engine/renderer/Rasterizer.h"
 #include "engine/renderer/ShaderEffects.h"
 #include "engine/renderer/SpriteShapes.h"
@@ -816,7 +818,7 @@ struct MaskWriteShader {
 
 // A sprite drawn only where the dissolve pattern lies at or above the level.
 struct DissolveShader {
-    SpriteShader& inner;
+    SpriteShader inner;
     float level;
     bool operator()(int x, int row, const float* at, uint8_t* px) {
         if (ShaderEffects::DissolveNoise(at[0], at[1]) < level) return false;
@@ -1046,6 +1048,75 @@ struct SoftwareRenderer::Impl {
     // Where depth was written since it was last reset: everywhere else it holds 1.
     PixelRect depthWritten;
     PixelRect effectRows;  // the rows the current camera's image pass reads, when it said which
+    // Drawing kept and played band by band on several threads (when there are several).
+    BandQueue queue;
+    bool tilesRead = false;  // something kept reads depthDirty
+    // Text laid out now and its glyphs put down band by band later.
+    std::vector<TextPainter::GlyphBlit> glyphs;
+    std::vector<TextPainter::GlyphBlit>* GlyphsOut() {
+        glyphs.clear();
+        return queue.kept() ? &glyphs : nullptr;
+    }
+    void KeepGlyphs(const PixelRect& clip) {
+        if (!queue.kept() || glyphs.empty()) return;
+        int y0 = clip.y1, y1 = clip.y0;
+        for (const auto& g : glyphs) {
+            y0 = std::min(y0, g.y);
+            y1 = std::max(y1, g.y + g.glyph->height);
+        }
+        const PixelRect rows = clip.Intersect({clip.x0, y0, clip.x1, y1});
+        if (rows.empty()) return;
+        const TextPainter::GlyphBlit* kept = queue.Copy(glyphs.data(), glyphs.size());
+        const size_t n = glyphs.size();
+        FrameBuffer* target = &fb;
+        queue.Add(rows.y0, rows.y1, [target, kept, n, rows](const PixelRect& band) {
+            TextPainter::Blit(*target, rows.Intersect(band), kept, n);
+        });
+    }
+    void Flush() {
+        queue.Play();
+        tilesRead = false;
+    }
+    // f(PixelRect) draws inside the rectangle it is given: r now, or r band by band later.
+    template <class F>
+    void InRows(const PixelRect& r, F&& f) {
+        if (r.empty()) return;
+        if (!queue.kept()) {
+            f(r);
+            return;
+        }
+        queue.Add(r.y0, r.y1, [r, f = std::forward<F>(f)](const PixelRect& band) mutable {
+            const PixelRect b = r.Intersect(band);
+            if (!b.empty()) f(b);
+        });
+    }
+    // A polygon onto the buffer: now, or kept for the bands of rows it may touch.
+    template <int NA, class Shader>
+    void Emit(const RasterVertex* rv, int n, PixelRect clip, DepthMode dm, Shader&& shader) {
+        if (!queue.kept()) {
+            raster.Polygon<NA>(rv, n, clip, dm, shader);
+            return;
+        }
+        clip = clip.Intersect(raster.full());
+        if (clip.empty() || n < 3 || n > 16) return;
+        float minY = rv[0].y, maxY = rv[0].y;
+        for (int k = 1; k < n; ++k) {
+            minY = std::min(minY, rv[k].y);
+            maxY = std::max(maxY, rv[k].y);
+        }
+        if (!std::isfinite(minY) || !std::isfinite(maxY)) return;  // nothing is drawn for those
+        // The rows the polygon works on, as it finds them.
+        const int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(minY, -1e8f) - 0.5f)));
+        const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(maxY, 1e8f) + 0.5f)));
+        if (y0 >= y1) return;
+        using S = std::decay_t<Shader>;
+        if constexpr (requires(const S& x) { x.depthTiles; })
+            if (shader.depthTiles && dm != DepthMode::Off) tilesRead = true;
+        const RasterVertex* corners = queue.Copy(rv, static_cast<size_t>(n));
+        queue.Add(y0, y1, [this, corners, n, clip, dm, sh = S(shader)](const PixelRect& band) {
+            raster.Polygon<NA>(corners, n, clip.Intersect(band), dm, sh);
+        });
+    }
     static PixelRect Union(const PixelRect& a, const PixelRect& b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
@@ -1061,6 +1132,8 @@ struct SoftwareRenderer::Impl {
             y0 = std::min(y0, rv[k].y);
             y1 = std::max(y1, rv[k].y);
         }
+        // Kept sprites read the marks when drawn: new marks must not reach them.
+        if (dm == DepthMode::TestWrite && tilesRead) Flush();
         if (!(x1 - x0 < 1e7f && y1 - y0 < 1e7f)) {  // huge or not finite: keep the test
             if (dm == DepthMode::TestWrite) {
                 depthWritten = raster.full();
@@ -1088,6 +1161,7 @@ struct SoftwareRenderer::Impl {
         mask.assign(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()), 0);
         depthDirty.Resize(fb.width(), fb.height());
         raster.Bind(&fb, &depth);
+        queue.SetArea(raster.full());
     }
 
     // Near-plane clipping (z >= -w), then onto the buffer.
@@ -1126,7 +1200,7 @@ struct SoftwareRenderer::Impl {
             rv[k].invW = iw;
             for (int a = 0; a < NA; ++a) rv[k].attr[a] = buf[k].a[a];
         }
-        raster.Polygon<NA>(rv, m, clip, DepthFor(dm, rv, m), shader);
+        Emit<NA>(rv, m, clip, DepthFor(dm, rv, m), shader);
     }
 
     void DrawShaded(const View& v, const ClipVertex* q, int n, PixelRect clip, DepthMode dm, SpriteShader& sh) {
@@ -1210,7 +1284,8 @@ struct SoftwareRenderer::Impl {
             uint8_t px[4] = {Rasterizer::ToByte(bg.r), Rasterizer::ToByte(bg.g), Rasterizer::ToByte(bg.b), 255};
             uint32_t word;
             std::memcpy(&word, px, 4);
-            FillRect(reinterpret_cast<uint32_t*>(fb.data()), W, r, word);
+            uint32_t* pixels = reinterpret_cast<uint32_t*>(fb.data());
+            InRows(r, [pixels, W, word](const PixelRect& b) { FillRect(pixels, W, b, word); });
         }
         // Every camera draws inside its own rectangle, so resetting all depth written so far
         // is the same as resetting this camera's part, and usually far less.
@@ -1218,8 +1293,11 @@ struct SoftwareRenderer::Impl {
         uint32_t farWord;
         std::memcpy(&farWord, &far, 4);
         if (!depthWritten.empty()) {
-            FillRect(reinterpret_cast<uint32_t*>(depth.data()), W, depthWritten, farWord);
-            raster.DepthCleared(depthWritten);
+            uint32_t* z = reinterpret_cast<uint32_t*>(depth.data());
+            InRows(depthWritten, [this, z, W, farWord](const PixelRect& b) {
+                FillRect(z, W, b, farWord);
+                raster.DepthCleared(b);
+            });
         }
         depthWritten = {};
     }
@@ -1525,7 +1603,7 @@ struct SoftwareRenderer::Impl {
                 rv[k].invW = c.invW;
             }
             FlatShader fs{colour};
-            raster.Polygon<0>(rv, 3, v.rect, DepthFor(dm, rv, 3), fs);
+            Emit<0>(rv, 3, v.rect, DepthFor(dm, rv, 3), fs);
         };
         // Faces turned away from the camera on a closed, opaque, plain-coloured surface wholly past
         // the near plane lie behind its front faces at every pixel: they are skipped.
@@ -1669,7 +1747,13 @@ struct SoftwareRenderer::Impl {
 
     void PrepareMasks(const View& v) {
         maskReady = true;
-        std::fill(mask.begin(), mask.end(), 0);
+        {
+            uint8_t* m = mask.data();
+            const size_t W = static_cast<size_t>(fb.width());
+            InRows(raster.full(), [m, W](const PixelRect& b) {
+                std::memset(m + static_cast<size_t>(b.y0) * W, 0, static_cast<size_t>(b.y1 - b.y0) * W);
+            });
+        }
         int layerMask = v.camera ? v.camera->cullingMask : ~0;
         for (SpriteMask* m : FindObjectsOfType<SpriteMask>()) {
             if (!m->enabled() || !m->sprite || !(layerMask & (1 << (m->gameObject()->layer & 31)))) continue;
@@ -1753,7 +1837,7 @@ struct SoftwareRenderer::Impl {
         sh.rowBytes = fb.pitch();
         (void)v;
         sh.Finish();
-        raster.Polygon<2>(q, 4, clip, DepthFor(TestIfUsed(), q, 4), sh);
+        Emit<2>(q, 4, clip, DepthFor(TestIfUsed(), q, 4), sh);
     }
 
     void DrawParticles(const View& v, ParticleSystem* ps) {
@@ -1813,9 +1897,9 @@ struct SoftwareRenderer::Impl {
                 q[k].attr[5] = c.a;
             }
             if (maskOut)
-                raster.Polygon<6>(q, 4, v.rect, DepthMode::Off, MaskWriteShader{maskOut, fb.width()});
+                Emit<6>(q, 4, v.rect, DepthMode::Off, MaskWriteShader{maskOut, fb.width()});
             else
-                raster.Polygon<6>(q, 4, v.rect, DepthFor(TestIfUsed(), q, 4),
+                Emit<6>(q, 4, v.rect, DepthFor(TestIfUsed(), q, 4),
                                   VertexShader{{1, 1, 1, 1}, nullptr, {1, 1}, {0, 0}});
         }
         // Round joins where the line bends, so thick lines have no notches.
@@ -1892,7 +1976,8 @@ struct SoftwareRenderer::Impl {
         st.alignX = tm->alignment == TextAlignment::Left ? 0.f : tm->alignment == TextAlignment::Center ? 0.5f : 1.f;
         if (st.px < 1 || st.px > 600) return;
         TextPainter::DrawAt(fb, v.rect, tm->text, at.x, at.y, AnchorAlignment(tm->anchor, 0),
-                            AnchorAlignment(tm->anchor, 1), st);
+                            AnchorAlignment(tm->anchor, 1), st, GlyphsOut());
+        KeepGlyphs(v.rect);
         ++stats.texts;
     }
 
@@ -2108,7 +2193,8 @@ struct SoftwareRenderer::Impl {
         st.bold = text->fontStyle == UIText::FontStyle::Bold || text->fontStyle == UIText::FontStyle::BoldAndItalic;
         st.alignX = AnchorAlignment(text->alignment, 0);
         TextPainter::DrawInRect(fb, clip, text->text, left, top, right - left, bottom - top, st,
-                                AnchorAlignment(text->alignment, 1), text->resizeTextForBestFit);
+                                AnchorAlignment(text->alignment, 1), text->resizeTextForBestFit, GlyphsOut());
+        KeepGlyphs(clip);
         ++stats.texts;
     }
 
@@ -2144,6 +2230,7 @@ struct SoftwareRenderer::Impl {
     }
 
     void ImageEffect(Camera* cam) {
+        if (cam->imageEffectMaterial || cam->imageEffect) Flush();
         if (cam->imageEffectMaterial) EffectMaterial(*cam->imageEffectMaterial);
         if (!cam->imageEffect) return;
         const int W = fb.width(), H = fb.height();
@@ -2167,12 +2254,18 @@ struct SoftwareRenderer::Impl {
         uint8_t* dst = scratch.data() + pitch * static_cast<size_t>(H);
         // Only the rows the pass reads, when it said which.
         const int r0 = effectRows.empty() ? 0 : effectRows.y0, r1 = effectRows.empty() ? H : effectRows.y1;
-        for (int y = r0; y < r1; ++y)
-            std::memcpy(src + static_cast<size_t>(H - 1 - y) * pitch, fb.data() + y * pitch, pitch);
+        uint8_t* pixels = fb.data();
+        queue.ForBands({0, r0, W, r1}, [&](const PixelRect& b) {
+            for (int y = b.y0; y < b.y1; ++y)
+                std::memcpy(src + static_cast<size_t>(H - 1 - y) * pitch, pixels + y * pitch, pitch);
+        });
         if (!effectRows.empty()) {
-            // The built-in fold (the one pass that says what it reads) writes the frame itself.
-            ShaderEffects::KaleidoscopeInto(m, src, fb.data() + static_cast<size_t>(H - 1) * pitch,
-                                            -static_cast<std::ptrdiff_t>(pitch), W, H);
+            // The built-in fold (the one pass that says what it reads) writes the frame itself,
+            // band by band (its rows count from the bottom).
+            queue.ForBands(raster.full(), [&](const PixelRect& b) {
+                ShaderEffects::KaleidoscopeInto(m, src, pixels + static_cast<size_t>(H - 1) * pitch,
+                                                -static_cast<std::ptrdiff_t>(pitch), W, H, H - b.y1, H - b.y0);
+            });
             return;
         }
         (*pass)(m, src, dst, W, H);
@@ -2195,6 +2288,8 @@ struct SoftwareRenderer::Impl {
 
     void Render() {
         stats = {};
+        // Glyphs laid out this frame stay where they are until it is drawn.
+        GlyphCache::Hold holdGlyphs;
         if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) {
             fb.Fill({0, 0, 0, 255});
             return;
@@ -2210,7 +2305,14 @@ struct SoftwareRenderer::Impl {
                 covered = !cam->clearDepthOnly && r.x0 == f.x0 && r.y0 == f.y0 && r.x1 == f.x1 && r.y1 == f.y1;
                 break;
             }
-            if (!covered) fb.Fill({0, 0, 0, 255});
+            if (!covered) {
+                uint32_t* pixels = reinterpret_cast<uint32_t*>(fb.data());
+                const int W = fb.width();
+                const uint8_t black[4] = {0, 0, 0, 255};
+                uint32_t word;
+                std::memcpy(&word, black, 4);
+                InRows(raster.full(), [pixels, W, word](const PixelRect& b) { FillRect(pixels, W, b, word); });
+            }
         }
         sx = static_cast<float>(fb.width()) / std::max(Screen::width, 1);
         sy = static_cast<float>(fb.height()) / std::max(Screen::height, 1);
@@ -2239,9 +2341,11 @@ struct SoftwareRenderer::Impl {
             DrawWorld(v);
             DrawUI(v, ui, cam);
             ImageEffect(cam);
+            Flush();
             ++stats.cameras;
         }
         DrawUI(OverlayView(), ui, nullptr);
+        Flush();
         textures.Prune();
         // Meshes not drawn for a while are forgotten.
         if (++frameNo % 64 == 0)
@@ -2252,6 +2356,14 @@ struct SoftwareRenderer::Impl {
 
 SoftwareRenderer::SoftwareRenderer(int width, int height) : impl_(std::make_unique<Impl>(this)) {
     impl_->Resize(width, height);
+    impl_->queue.SetThreads(BandPool::DefaultThreads());
+}
+
+void SoftwareRenderer::SetThreads(int n) {
+    impl_->queue.SetThreads(std::clamp(n, 1, 64));
+}
+int SoftwareRenderer::threads() const {
+    return impl_->queue.threads();
 }
 
 SoftwareRenderer::~SoftwareRenderer() = default;

@@ -41,6 +41,11 @@ public:
     FrameBuffer& frame();
     bool SavePng(const std::string& path) const { return frame().WritePng(path); }
 
+    // Threads that draw the picture, each a band of rows at a time (the same picture
+    // whatever the number). Starts at TOYBOX_RENDER_THREADS, or the machine's cores up to 8.
+    void SetThreads(int n);
+    int threads() const;
+
     // Sorting layers back to front; a name not listed sorts with "Default".
     std::vector<std::string> sortingLayers{"Background", "Default", "Foreground", "UI"};
 

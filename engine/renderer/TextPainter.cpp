@@ -147,14 +147,12 @@ std::vector<TextPainter::Line> TextPainter::Layout(const std::vector<Char>& char
 
 void TextPainter::DrawLines(FrameBuffer& fb, PixelRect clip, const std::vector<Char>& chars,
                             const std::vector<Line>& lines, int px, float left, float top, float blockWidth,
-                            const TextStyle& style, float alpha) {
+                            const TextStyle& style, float alpha, std::vector<GlyphBlit>* out) {
     GlyphCache& cache = CacheFor(style.bold);
     clip = clip.Intersect({0, 0, fb.width(), fb.height()});
     if (clip.empty()) return;
     float lh = LineHeight(px, style.lineSpacing, style.bold);
     float ascent = cache.Ascent(px);
-    const int W = fb.width();
-    uint8_t* pixels = fb.data();
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         float baseline = top + li * lh + ascent;
@@ -173,30 +171,49 @@ void TextPainter::DrawLines(FrameBuffer& fb, PixelRect clip, const std::vector<C
             const Color& c = chars[i].color;
             float ca = c.a * alpha;
             if (ca <= 0.002f) continue;
-            int x0 = std::max(gx, clip.x0), x1 = std::min(gx + g.width, clip.x1);
-            int y0 = std::max(gy, clip.y0), y1 = std::min(gy + g.height, clip.y1);
+            const GlyphBlit blit{&g, gx, gy, c.r, c.g, c.b, ca};
+            if (out)
+                out->push_back(blit);
+            else
+                Blit(fb, clip, &blit, 1);
+        }
+    }
+}
+
+void TextPainter::Blit(FrameBuffer& fb, PixelRect clip, const GlyphBlit* glyphs, size_t n) {
+    clip = clip.Intersect({0, 0, fb.width(), fb.height()});
+    if (clip.empty()) return;
+    const int W = fb.width();
+    uint8_t* pixels = fb.data();
+    for (size_t i = 0; i < n; ++i) {
+        const GlyphBlit& b = glyphs[i];
+        const Glyph& g = *b.glyph;
+        const int gx = b.x, gy = b.y;
+        const float ca = b.a;
+        int x0 = std::max(gx, clip.x0), x1 = std::min(gx + g.width, clip.x1);
+        int y0 = std::max(gy, clip.y0), y1 = std::min(gy + g.height, clip.y1);
 #if defined(__SSE2__)
-            const __m128 s = _mm_setr_ps(c.r, c.g, c.b, 0.f);
+        const __m128 s = _mm_setr_ps(b.r, b.g, b.b, 0.f);
 #endif
-            for (int y = y0; y < y1; ++y) {
-                const uint8_t* src = g.alpha.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.width);
-                uint8_t* dst = pixels + (static_cast<size_t>(y) * static_cast<size_t>(W)) * 4;
-                for (int x = x0; x < x1; ++x) {
-                    uint8_t m = src[x - gx];
-                    if (!m) continue;
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* src = g.alpha.data() + static_cast<size_t>(y - gy) * static_cast<size_t>(g.width);
+            uint8_t* dst = pixels + (static_cast<size_t>(y) * static_cast<size_t>(W)) * 4;
+            for (int x = x0; x < x1; ++x) {
+                uint8_t m = src[x - gx];
+                if (!m) continue;
 #if defined(__SSE2__)
-                    Rasterizer::Blend4(dst + static_cast<size_t>(x) * 4, s, ca * (m / 255.f));
+                Rasterizer::Blend4(dst + static_cast<size_t>(x) * 4, s, ca * (m / 255.f));
 #else
-                    Rasterizer::Blend(dst + static_cast<size_t>(x) * 4, {c.r, c.g, c.b, ca * (m / 255.f)});
+                Rasterizer::Blend(dst + static_cast<size_t>(x) * 4, {b.r, b.g, b.b, ca * (m / 255.f)});
 #endif
-                }
             }
         }
     }
 }
 
 void TextPainter::DrawInRect(FrameBuffer& fb, PixelRect clip, const std::string& text, float left, float top,
-                             float width, float height, TextStyle style, float alignY, bool bestFit) {
+                             float width, float height, TextStyle style, float alignY, bool bestFit,
+                             std::vector<GlyphBlit>* out) {
     if (text.empty() || !(style.px >= 1) || !(width > 0)) return;
     auto chars = Decode(text, style.color, style.richText);
     int px = std::clamp(static_cast<int>(std::lround(style.px)), 1, 512);
@@ -212,11 +229,11 @@ void TextPainter::DrawInRect(FrameBuffer& fb, PixelRect clip, const std::string&
         }
     }
     float bh = blockHeight(px, lines.size());
-    DrawLines(fb, clip, chars, lines, px, left, top + (height - bh) * alignY, width, style, 1.f);
+    DrawLines(fb, clip, chars, lines, px, left, top + (height - bh) * alignY, width, style, 1.f, out);
 }
 
 void TextPainter::DrawAt(FrameBuffer& fb, PixelRect clip, const std::string& text, float x, float y, float ax, float ay,
-                         TextStyle style) {
+                         TextStyle style, std::vector<GlyphBlit>* out) {
     if (text.empty() || !(style.px >= 1)) return;
     auto chars = Decode(text, style.color, style.richText);
     int px = std::clamp(static_cast<int>(std::lround(style.px)), 1, 512);
@@ -224,7 +241,7 @@ void TextPainter::DrawAt(FrameBuffer& fb, PixelRect clip, const std::string& tex
     float bw = 0;
     for (auto& l : lines) bw = std::max(bw, l.width);
     float bh = LineHeight(px, style.lineSpacing, style.bold) * lines.size();
-    DrawLines(fb, clip, chars, lines, px, x - bw * ax, y - bh * ay, bw, style, 1.f);
+    DrawLines(fb, clip, chars, lines, px, x - bw * ax, y - bh * ay, bw, style, 1.f, out);
 }
 
 }  // namespace engine

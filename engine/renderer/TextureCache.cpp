@@ -17,8 +17,10 @@ const TextureImage* TextureCache::Get(const std::shared_ptr<Texture2D>& texture)
         e.image.opaque = std::all_of(e.image.texels.begin(), e.image.texels.end(),
                                      [](const Color32& t) { return t.a == 255; });
     }
-    e.image.point = texture->filterMode == FilterMode::Point;
-    e.image.clamp = texture->wrapMode == TextureWrapMode::Clamp;
+    // Written only when changed: earlier drawing may still be reading the image.
+    const bool point = texture->filterMode == FilterMode::Point, clamp = texture->wrapMode == TextureWrapMode::Clamp;
+    if (e.image.point != point) e.image.point = point;
+    if (e.image.clamp != clamp) e.image.clamp = clamp;
     return &e.image;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
+#include "engine/renderer/ShaderEffects.h"
 #include "engine/renderer/SoftwareRenderer.h"
 #include "engine/renderer/SpriteShapes.h"
 #include "engine/renderer/TextPainter.h"
@@ -904,4 +905,93 @@ TEST_F(SoftwareRendererTest, TextMeshAndPngScreenshot) {
     in.read(sig, 8);
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
     EXPECT_FALSE(renderer.SavePng((dataDir / "missing" / "shot.png").string()));
+}
+
+// Drawn band by band on several threads, every frame is byte for byte the one drawn at once:
+// meshes and the sprites behind them, masks, a dissolve, text, clipped UI, particles, lines,
+// a second camera over part of the view, and a camera fold, at sizes whose bands end unevenly.
+TEST_F(SoftwareRendererTest, TheFrameIsTheSameWhateverTheNumberOfThreads) {
+    AddCube({0.4f, 0.3f, 0}, Color(0, 0, 1), 1.3f);
+    AddCube({-1.2f, -2.6f, 0}, Color(1, 1, 0), 1.9f)->transform()->SetEulerAngles({30, 40, 10});
+    const char* shapes[] = {"circle_red", "ring_green", "star_gold", "heart_pink", "rect_sky", "rounded_teal"};
+    for (int i = 0; i < 24; ++i) {
+        SpriteRenderer* sr = AddSprite(shapes[i % 6], {-2.4f + 0.21f * i, 4.2f - 0.37f * i, i % 3 == 0 ? 2.f : -1.f}, i);
+        sr->transform()->localScale = {0.6f + 0.1f * (i % 5), 0.6f + 0.1f * (i % 5), 1};
+        sr->transform()->SetEulerAngles({0, 0, 13.f * i});
+        sr->color.a = i % 4 == 0 ? 0.6f : 1.f;
+    }
+    auto* maskGo = GameObject::Create("Mask");
+    maskGo->transform()->SetPosition({1.5f, 1.5f, 0});
+    maskGo->AddComponent<SpriteMask>()->sprite = ArtCatalogue::Get("circle_white_200");
+    AddSprite("rect_red_400", {1.5f, 2.5f, 0}, 30)->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    SpriteRenderer* dissolved = AddSprite("rect_purple", {-1.5f, 1.f, 0}, 31);
+    dissolved->transform()->localScale = {2.5f, 2.5f, 1};
+    dissolved->SetSharedMaterial(Material::Create(std::string(kShaderDissolve)));
+    MaterialPropertyBlock level;
+    level.SetFloat("_Level", 0.4f);
+    dissolved->SetPropertyBlock(level);
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-2.5f, -4, 0}, {0, -1, 0}, {2.5f, -4.5f, 0}});
+    line->startWidth = line->endWidth = 0.35f;
+    auto* ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+    ps->main.startSpeed = 2.f;
+    ps->main.startSize = 0.3f;
+    ps->main.loop = false;
+    ps->emission.rateOverTime = 0.f;
+    ps->emission.SetBursts({ParticleSystem::Burst(0, 40)});
+    auto* tm = GameObject::Create("Label")->AddComponent<TextMesh>();
+    tm->text = "Bands\nof rows";
+    tm->characterSize = 0.3f;
+    tm->fontSize = 40;
+    tm->anchor = TextAnchor::MiddleCenter;
+    Canvas* canvas = Canvas::Create("Canvas");
+    RectTransform* panel = RectTransform::Create("Panel", canvas);
+    panel->SetAnchors({0, 0}, {0, 0});
+    panel->SetSizeDelta({700, 500});
+    panel->SetAnchoredPosition({540, 700});
+    panel->gameObject()->AddComponent<Image>()->color = Color(1, 1, 1, 0.5f);
+    panel->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* words = RectTransform::Create("Words", panel);
+    words->SetAnchors({0, 0}, {0, 0});
+    words->SetSizeDelta({900, 700});
+    words->SetAnchoredPosition({350, 250});
+    auto* text = words->gameObject()->AddComponent<UIText>();
+    text->text = "A long line of words that wraps over the panel and is cut by its edges";
+    text->fontSize = 90;
+    text->color = Color(0, 0, 0);
+    auto* go = GameObject::Create("Second Camera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* second = go->AddComponent<Camera>();
+    second->orthographic = true;
+    second->depth = 1;
+    second->rect = {0.1f, 0.15f, 0.5f, 0.4f};
+    second->backgroundColor = Color(0.3f, 0.1f, 0.1f);
+    StepFrames(2);
+
+    auto fold = Material::Create(std::string(kShaderKaleidoscope));
+    fold->SetFloat("_Divisor", 1.3f);
+    fold->SetFloat("_Roll", 0.4f);
+    struct Case {
+        int width, height, threads;
+        bool folded;
+    };
+    for (Case c : {Case{kW, kH, 2, false}, Case{kW, kH, 7, false}, Case{301, 517, 3, false},
+                   Case{301, 517, 8, false}, Case{kW, kH, 5, true}, Case{301, 517, 4, true}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.threads << " threads"
+                                        << (c.folded ? ", folded" : ""));
+        second->imageEffectMaterial = c.folded ? fold : nullptr;
+        SoftwareRenderer once(c.width, c.height), banded(c.width, c.height);
+        once.SetThreads(1);
+        banded.SetThreads(c.threads);
+        const FrameBuffer& a = once.Render();
+        const FrameBuffer& b = banded.Render();
+        ASSERT_EQ(a.pitch() * a.height(), b.pitch() * b.height());
+        size_t wrong = 0, first = 0;
+        for (size_t i = 0; i < a.pitch() * static_cast<size_t>(a.height()); ++i)
+            if (a.data()[i] != b.data()[i] && wrong++ == 0) first = i;
+        EXPECT_EQ(wrong, 0u) << "first at row " << first / a.pitch() << ", column " << first % a.pitch() / 4;
+        // Drawn again (kept state from the first frame) it stays the same.
+        const FrameBuffer& b2 = banded.Render();
+        EXPECT_EQ(std::memcmp(a.data(), b2.data(), a.pitch() * a.height()), 0);
+    }
 }
