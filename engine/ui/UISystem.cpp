@@ -113,7 +113,7 @@ struct UIDrawListMaker {
             for (auto& c : comps)
                 if (c->IsAlive())
                     if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
-                        out.push_back({g, unit, cam, st.alpha, st.blocks, clips});
+                        out.push_back({g, unit, cam, st.alpha, st.blocks, clips, g->rectTransform()});
         const auto& kids = t->children();
         if (kids.empty()) return;
         auto* mask = go->GetComponent<Mask>();
@@ -224,7 +224,7 @@ void UISystem::Raycast(const Vector2& screen, const std::vector<UIDrawItem>& ite
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget || !it->blocksRaycasts) continue;
-        RectTransform* rt = g->rectTransform();
+        RectTransform* rt = it->rect;  // the list is remade when components come or go
         if (!rt || !rt->transform()) continue;
         if (it->camera != rayCam) {
             rayCam = it->camera;

@@ -24,6 +24,7 @@ struct UIDrawItem {
     float alpha = 1;           // canvas groups' alpha
     bool blocksRaycasts = true;
     std::vector<RectTransform*> clips;  // masks above it
+    RectTransform* rect = nullptr;      // the graphic's rectangle, as the list was made
 };
 
 class UISystem : public EngineSystem {
