@@ -39,6 +39,8 @@ public:
     void Start(int n, void (*fn)(void*, int), void* ctx);
     // Takes what is left of the job, then waits for the workers' part.
     void Wait();
+    // Whether every index of the job started has been run (Wait would not block).
+    bool Done() const;
 
 private:
     explicit BandPool(int threads);
@@ -76,10 +78,17 @@ public:
     // stays as it is until Play returns.
     template <class F>
     void Add(int y0, int y1, F&& f) {
+        AddWith(y0, y1, 0, std::forward<F>(f), [](void*) {});
+    }
+    // The same with extra bytes kept right after the command object (4-aligned), which
+    // fill(void* extra) writes before the command can be played.
+    template <class F, class Fill>
+    void AddWith(int y0, int y1, size_t extra, F&& f, Fill&& fill) {
         using Fn = std::decay_t<F>;
-        static_assert(alignof(Fn) <= kAlign);
-        void* mem = Alloc(sizeof(Fn), alignof(Fn));
+        static_assert(alignof(Fn) <= kAlign && sizeof(Fn) % 4 == 0);
+        void* mem = Alloc(sizeof(Fn) + extra, alignof(Fn));
         Fn* obj = new (mem) Fn(std::forward<F>(f));
+        fill(static_cast<void*>(obj + 1));
         Cmd c;
         c.obj = obj;
         c.run = [](void* o, const PixelRect& band) { (*static_cast<Fn*>(o))(band); };
@@ -88,7 +97,8 @@ public:
         c.y1 = y1;
         Buffer& b = buffers_[cur_];
         b.cmds.push_back(c);
-        if (b.cmds.size() >= kBatch) Kick();
+        // Not while the workers are still on the last batch: this one grows meanwhile.
+        if (b.cmds.size() >= kBatch && (playing_ < 0 || pool().Done())) Kick();
     }
 
     // Plays everything kept, band by band, and returns when it is drawn.
@@ -100,7 +110,7 @@ public:
     void ForBands(const PixelRect& full, F&& f) {
         const int H = full.y1 - full.y0;
         if (H <= 0 || full.x1 <= full.x0) return;
-        BandPool& pool = BandPool::For(threads_);
+        BandPool& pool = this->pool();
         const int rows = BandRows(H, pool.threads());
         auto one = [&](int b) {
             f(PixelRect{full.x0, full.y0 + b * rows, full.x1, std::min(full.y1, full.y0 + (b + 1) * rows)});
@@ -135,12 +145,22 @@ private:
     void Kick();
     void Finish();  // waits for the buffer playing, and forgets it
     static void PlayBand(void* self, int band);
+    // The pool for this many threads, looked up once.
+    BandPool& pool() {
+        if (!pool_) pool_ = &BandPool::For(threads_);
+        return *pool_;
+    }
     int threads_ = 1;
+    BandPool* pool_ = nullptr;
     PixelRect full_;
     Buffer buffers_[2];
     int cur_ = 0;
     int playing_ = -1;  // the buffer on the workers
-    int rows_ = 16;
+    // Where the playing buffer's bands start (and the last ends): cut where the kept
+    // drawing is even, by how many commands meet each 16 rows.
+    std::vector<int> bandStart_;
+    std::vector<int> stripeLoad_;
+    void CutBands(const Buffer& b, int threads);
 };
 
 }  // namespace engine

@@ -255,6 +255,9 @@ struct Edge {
     double a, b, c;
     bool inclusive;
     double inva;  // 1 / a when a != 0: where a row crosses the edge, roughly
+    // The column whose centre is on the edge in the row at centre cy is about k1 * cy + k0, within
+    // err over the rows asked (with what rounding in the exact test can move it): see SetEdge.
+    double k1, k0, err;
     double At(double x, double y) const { return a * x + b * y + c; }
     bool Inside(double x, double y) const {
         double e = At(x, y);
@@ -262,43 +265,88 @@ struct Edge {
     }
 };
 
-// Built from the endpoints in a fixed order, so the edge shared by two
-// polygons gives exactly opposite values on both sides.
-inline Edge MakeEdge(float ax, float ay, float bx, float by, bool ccwInside) {
-    bool swap = ay > by || (ay == by && ax > bx);
-    double px = swap ? bx : ax, py = swap ? by : ay, qx = swap ? ax : bx, qy = swap ? ay : by;
-    Edge e{-(qy - py), qx - px, (qy - py) * px - (qx - px) * py, false, 0.0};
-    double sign = (swap ? -1.0 : 1.0) * (ccwInside ? 1.0 : -1.0);
-    e.a *= sign;
-    e.b *= sign;
-    e.c *= sign;
+// Built from the endpoints in a fixed order, so the edge shared by two polygons gives exactly
+// opposite values on both sides; readied for rows whose centres lie within cyMax of row 0
+// (cyMax >= every |cy|). Written field by field in place: a built and copied Edge stalls on
+// its own stores.
+[[gnu::always_inline]] inline void SetEdge(Edge& e, float ax, float ay, float bx, float by, bool ccwInside,
+                                           double cyMax) {
+    const bool swap = ay > by || (ay == by && ax > bx);
+    const double px = swap ? bx : ax, py = swap ? by : ay, qx = swap ? ax : bx, qy = swap ? ay : by;
+    const double sign = (swap ? -1.0 : 1.0) * (ccwInside ? 1.0 : -1.0);
+    e.a = -(qy - py) * sign;
+    e.b = (qx - px) * sign;
+    e.c = ((qy - py) * px - (qx - px) * py) * sign;
     // Top-left rule with y down: inside lies below a horizontal top edge, or right of a left edge.
     e.inclusive = (e.a == 0 && e.b > 0) || e.a > 0;
-    e.inva = e.a != 0 ? 1.0 / e.a : 0.0;
-    return e;
+    if (e.a == 0) {
+        e.inva = e.k1 = e.k0 = e.err = 0;
+        return;
+    }
+    e.inva = 1.0 / e.a;
+    e.k1 = -e.b * e.inva;
+    e.k0 = -e.c * e.inva - 0.5;
+    // Each row's crossing lies within reach of the column: twice what rounding could move the
+    // estimate or the exact test by on the farthest row.
+    const double reach = (std::fabs(e.b) * cyMax + std::fabs(e.c)) * std::fabs(e.inva);
+    e.err = 8e-15 * (2.0 * reach + 3.0);
+}
+
+// One edge's crossing from the exact test, starting from the estimate t: inside pixels are
+// contiguous along the row, so the walk from any start ends at the same column.
+[[gnu::noinline]] inline bool SettleCrossing(const Edge& e, double cy, double t, int& xs, int& xe) {
+    if (!(t > -1e9)) t = -1e9;
+    if (!(t < 1e9)) t = 1e9;
+    auto in = [&](int x) { return e.Inside(x + 0.5, cy); };
+    const int ti = static_cast<int>(t);
+    if (e.a > 0) {
+        // Inside from some column on.
+        int x = ti + (ti < t ? 1 : 0);
+        x = std::clamp(x, xs, xe + 1);
+        if (x > xe && in(xe)) x = xe;  // an estimate just past the span
+        if (x <= xe && in(x)) {
+            while (x > xs && in(x - 1)) --x;
+        } else {
+            while (x <= xe && !in(x)) ++x;
+        }
+        xs = x;
+    } else {
+        // Inside up to some column.
+        int x = ti - (ti > t ? 1 : 0);
+        x = std::clamp(x, xs - 1, xe);
+        if (x < xs && in(xs)) x = xs;
+        if (x >= xs && in(x)) {
+            while (x < xe && in(x + 1)) ++x;
+        } else {
+            while (x >= xs && !in(x)) --x;
+        }
+        xe = x;
+    }
+    return xs <= xe;
 }
 
 // Columns xs..xe of the row at centre cy whose pixel centres lie inside every edge, clipped to
 // [xs, xe] as given; false when none. Each edge's inside test is monotonic along the row, so its
 // crossing is found from an estimate and settled with the exact test a neighbour polygon uses.
-inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
-    for (int i = 0; i < n; ++i) {
+// The edges were readied by SetEdge for this row; N > 0 is n known ahead (triangles).
+template <int N = 0>
+[[gnu::always_inline]] inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
+    const int count = N > 0 ? N : n;
+    for (int i = 0; i < count; ++i) {
         const Edge& e = edges[i];
         if (e.a == 0) {
             double k = e.b * cy + e.c;
             if (!(k > 0 || (k == 0 && e.inclusive))) return false;
             continue;
         }
-        const double bc = e.b * cy;
-        double t = -(bc + e.c) * e.inva - 0.5;  // column whose centre is on the edge
+        const double t = e.k1 * cy + e.k0;  // column whose centre is on the edge
         if (t > -1e9 && t < 1e9) {
             // Far enough from a whole column (beyond what rounding here and in the exact test can
             // move it) settles the crossing without testing.
-            const double err = 4e-15 * ((std::fabs(bc) + std::fabs(e.c)) * std::fabs(e.inva) + std::fabs(t) + 2.0);
             int fi = static_cast<int>(t);
             if (static_cast<double>(fi) > t) --fi;
             const double frac = t - fi;
-            if (frac > err && frac < 1.0 - err) {
+            if (frac > e.err && frac < 1.0 - e.err) {
                 if (e.a > 0)
                     xs = std::max(xs, fi + 1);
                 else
@@ -307,34 +355,7 @@ inline bool RowSpan(const Edge* edges, int n, double cy, int& xs, int& xe) {
                 continue;
             }
         }
-        if (!(t > -1e9)) t = -1e9;
-        if (!(t < 1e9)) t = 1e9;
-        auto in = [&](int x) { return e.Inside(x + 0.5, cy); };
-        const int ti = static_cast<int>(t);
-        if (e.a > 0) {
-            // Inside from some column on.
-            int x = ti + (ti < t ? 1 : 0);
-            x = std::clamp(x, xs, xe + 1);
-            if (x > xe && in(xe)) x = xe;  // an estimate just past the span
-            if (x <= xe && in(x)) {
-                while (x > xs && in(x - 1)) --x;
-            } else {
-                while (x <= xe && !in(x)) ++x;
-            }
-            xs = x;
-        } else {
-            // Inside up to some column.
-            int x = ti - (ti > t ? 1 : 0);
-            x = std::clamp(x, xs - 1, xe);
-            if (x < xs && in(xs)) x = xs;
-            if (x >= xs && in(x)) {
-                while (x < xe && in(x + 1)) ++x;
-            } else {
-                while (x >= xs && !in(x)) --x;
-            }
-            xe = x;
-        }
-        if (xs > xe) return false;
+        if (!SettleCrossing(e, cy, t, xs, xe)) return false;
     }
     return true;
 }
@@ -360,9 +381,11 @@ inline float BitsFloat(uint32_t b) {
 // of passing pixels goes to fill(start, count).
 // hidden, when given, flags the 8-pixel tiles of the row (by x / 8) wholly behind this row's
 // depths: their pixels fail the test and are stepped over without it.
-template <class FillFn>
-inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, bool write, bool opaque,
-                     uint32_t word, FillFn&& fill, const uint8_t* hidden = nullptr) {
+// Each mix of hidden flags, depth writes and opaque colour gets its own loop: the 4-wide loop
+// is bound by the depth row's memory, and every test left in it shows.
+template <bool kHidden, bool write, bool opaque, class FillFn>
+inline void DepthRowOf(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, uint32_t word, FillFn&& fill,
+                       const uint8_t* hidden) {
     int start = -1;
     auto scalar = [&](int x) {
         float* zp = zrow + x;
@@ -419,7 +442,7 @@ inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float
         __m128i zi = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(zb)), _mm_setr_epi32(0, mi, 2 * mi, 3 * mi));
         const __m128i step4 = _mm_set1_epi32(4 * mi);
         while (x + 3 <= last) {
-            if (hidden && hidden[x >> 3]) {
+            if (kHidden && hidden[x >> 3]) {
                 int end = ((x >> 3) + 1) << 3;  // past this tile, and past the hidden ones after it
                 while (end <= last && hidden[end >> 3]) end += 8;
                 end = std::min(end, last + 1);
@@ -478,6 +501,27 @@ inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float
     }
     if (start >= 0) fill(start, xe + 1 - start);
 }
+
+template <class FillFn>
+[[gnu::always_inline]] inline void DepthRow(float* zrow, uint32_t* prow, int xs, int xe, float z, float dz, bool write, bool opaque,
+                     uint32_t word, FillFn&& fill, const uint8_t* hidden = nullptr) {
+    auto pick = [&]<bool H>() {
+        if (write) {
+            if (opaque)
+                DepthRowOf<H, true, true>(zrow, prow, xs, xe, z, dz, word, fill, hidden);
+            else
+                DepthRowOf<H, true, false>(zrow, prow, xs, xe, z, dz, word, fill, hidden);
+        } else if (opaque) {
+            DepthRowOf<H, false, true>(zrow, prow, xs, xe, z, dz, word, fill, hidden);
+        } else {
+            DepthRowOf<H, false, false>(zrow, prow, xs, xe, z, dz, word, fill, hidden);
+        }
+    };
+    if (hidden)
+        pick.template operator()<true>();
+    else
+        pick.template operator()<false>();
+}
 #endif
 
 }  // namespace rasterdetail
@@ -488,25 +532,12 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     if (!fb_ || n < 3 || n > 16) return;
     clip = clip.Intersect(full());
     if (clip.empty()) return;
-    // Orientation from the signed area.
-    double area2 = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto& p = v[i];
-        const auto& q = v[(i + 1) % n];
-        area2 += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-    }
-    if (!(std::fabs(area2) > 1e-9)) return;
-    bool ccw = area2 > 0;  // positive area: inside lies left of every edge
-    Edge edges[16];
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (int i = 0; i < n; ++i) {
-        const auto& p = v[i];
-        const auto& q = v[(i + 1) % n];
-        edges[i] = rasterdetail::MakeEdge(p.x, p.y, q.x, q.y, ccw);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, v[i].x);
+        maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
     }
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
     // Far-off corners stay in int range; the clip rectangle bounds the work anyway.
@@ -518,7 +549,16 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY + 0.5f)));
     int bx0 = std::max(clip.x0, static_cast<int>(std::floor(minX - 0.5f)));
     int bx1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX + 0.5f)));
-    if (y0 >= y1 || bx0 >= bx1) return;
+    if (y0 >= y1 || bx0 >= bx1) return;  // wholly off the clip: nothing more to set up
+    // Orientation from the signed area.
+    double area2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto& p = v[i];
+        const auto& q = v[i + 1 < n ? i + 1 : 0];
+        area2 += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    if (!(std::fabs(area2) > 1e-9)) return;
+    bool ccw = area2 > 0;  // positive area: inside lies left of every edge
 
     // Plane equations from the widest triangle fan corner.
     int i1 = 1, i2 = 2;
@@ -545,6 +585,49 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     };
     float zdx, zdy, z0;
     plane(p0.z, p1.z, p2.z, zdx, zdy, z0);
+    float* zbuf = (depth != DepthMode::Off && depth_) ? depth_->data() : nullptr;
+    // Depths stepped along a row stray from the plane by at most this much.
+    double zslack = 0;
+    auto slack = [&] {
+        const double ax = std::max(std::abs(bx0), std::abs(bx1)) + 1.0, ay = std::max(std::abs(y0), std::abs(y1)) + 1.0;
+        zslack = (std::fabs(z0) + std::fabs(zdx) * ax + std::fabs(zdy) * ay + 1.0) * (bx1 - bx0 + 8) * 0x1p-23;
+    };
+#if defined(__SSE2__)
+    // A flat fill over a few tiles, wholly behind what they hold: no edges, no rows.
+    if constexpr (requires(uint32_t& w) { shader.Fill(nullptr, 1); shader.Solid(); shader.Opaque(w); }) {
+        const int tx0 = bx0 >> kTileShift, tx1 = (bx1 - 1) >> kTileShift;
+        const int ty0 = y0 >> kTileShift, ty1 = (y1 - 1) >> kTileShift;
+        if (zbuf && (tx1 - tx0 + 1) * (ty1 - ty0 + 1) <= 6 && TilesFit()) {
+            slack();
+            bool hid = true;
+            for (int ty = ty0; hid && ty <= ty1; ++ty) {
+                const double cy0 = std::max(y0, ty << kTileShift) + 0.5, cy1 = std::min(y1, (ty + 1) << kTileShift) - 0.5;
+                const double zy = z0 + (zdy > 0 ? zdy * cy0 : zdy * cy1) - zslack;
+                for (int tx = tx0; hid && tx <= tx1; ++tx) {
+                    const double px0 = std::max(bx0, tx << kTileShift) + 0.5,
+                                 px1 = std::min(bx1, (tx + 1) << kTileShift) - 0.5;
+                    const double zmin = zy + (zdx > 0 ? zdx * px0 : zdx * px1);
+                    const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx);
+                    hid = zmin > tileMax_[t] || (tileStale_[t] && zmin > TileBound(tx, ty));
+                }
+            }
+            if (hid) return;
+        }
+    }
+#endif
+    Edge edges[16];
+    const double cyMax = std::max(std::abs(y0), std::abs(y1)) + 1.0;
+    if (n == 3) {
+        // Spelled out, so the three divisions overlap.
+        rasterdetail::SetEdge(edges[0], v[0].x, v[0].y, v[1].x, v[1].y, ccw, cyMax);
+        rasterdetail::SetEdge(edges[1], v[1].x, v[1].y, v[2].x, v[2].y, ccw, cyMax);
+        rasterdetail::SetEdge(edges[2], v[2].x, v[2].y, v[0].x, v[0].y, ccw, cyMax);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const auto& q = v[i + 1 < n ? i + 1 : 0];
+            rasterdetail::SetEdge(edges[i], v[i].x, v[i].y, q.x, q.y, ccw, cyMax);
+        }
+    }
     float wdx, wdy, w0;
     plane(p0.invW, p1.invW, p2.invW, wdx, wdy, w0);
     bool perspective = std::fabs(wdx) > 1e-12f || std::fabs(wdy) > 1e-12f;
@@ -556,13 +639,11 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     std::decay_t<Shader> sh = shader;
     const int W = fb_->width();
     uint8_t* pixels = fb_->data();
-    float* zbuf = (depth != DepthMode::Off && depth_) ? depth_->data() : nullptr;
     float attrs[NA > 0 ? NA : 1];
     const float affineW = 1.f / w0;
     // Flat fills under the depth test skip the tiles whose depths all lie in front of the
     // polygon's plane, by more than the rounding of the depths stepped along a row.
     bool tiles = false;
-    double zslack = 0;
 #if defined(__SSE2__)
     // (Not for the smallest, whose few pixels cost less to test than their tiles.)
     if constexpr (requires(uint32_t& w) { sh.Fill(pixels, 1); sh.Solid(); sh.Opaque(w); })
@@ -571,10 +652,7 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
     // Per tile column of the band of tiles being drawn: wholly behind (on the stack, so
     // polygons can be drawn on several threads at once, in separate rows).
     uint8_t bandHidden[kMaxTileColumns];
-    if (tiles) {
-        const double ax = std::max(std::abs(bx0), std::abs(bx1)) + 1.0, ay = std::max(std::abs(y0), std::abs(y1)) + 1.0;
-        zslack = (std::fabs(z0) + std::fabs(zdx) * ax + std::fabs(zdy) * ay + 1.0) * (bx1 - bx0 + 8) * 0x1p-23;
-    }
+    if (tiles && zslack == 0) slack();
     int band = -1;
     bool bandAll = false;
     const uint8_t* bandFlags = nullptr;
@@ -648,7 +726,8 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
         double cy = row + 0.5;
         // Span of pixel columns whose centres lie inside every edge.
         int xs = bx0, xe = bx1 - 1;
-        if (!rasterdetail::RowSpan(edges, n, cy, xs, xe)) continue;
+        if (!(n == 3 ? rasterdetail::RowSpan<3>(edges, n, cy, xs, xe) : rasterdetail::RowSpan(edges, n, cy, xs, xe)))
+            continue;
 
         if constexpr (requires { sh.Fill(pixels, 1); }) {
             if (!zbuf) {

@@ -853,8 +853,16 @@ struct VertexShader {
         float z = r.z;
         if (!texture) {
             float iw = r.iw;
+            alignas(16) float wq[4] = {r.affineW, r.affineW, r.affineW, r.affineW};
             for (int i = 0; i < r.n; ++i) {
-                const __m128 w = _mm_set1_ps(affine ? r.affineW : 1.f / iw);
+                if (!affine && (i & 3) == 0) {
+                    // The next four pixels' 1 / (1/w) in one division, each as its own would be.
+                    alignas(16) float iws[4] = {iw, iw + r.wdx, 1.f, 1.f};
+                    iws[2] = iws[1] + r.wdx;
+                    iws[3] = iws[2] + r.wdx;
+                    _mm_store_ps(wq, _mm_div_ps(_mm_set1_ps(1.f), _mm_load_ps(iws)));
+                }
+                const __m128 w = _mm_set1_ps(wq[i & 3]);
                 Put(r.px + i * 4, r.zp ? r.zp + i : nullptr, r.writeDepth, z, _mm_mul_ps(base, _mm_mul_ps(aw, w)));
                 z += r.zdx;
                 iw += r.wdx;
@@ -901,6 +909,19 @@ struct VertexShader {
             if (!affine && i0 + len < r.n) at(i0 + len, ex, ey);
             uint8_t* px = r.px + i0 * 4;
             float* zp = r.zp ? r.zp + i0 : nullptr;
+            // Under perspective the colour's 1 / (1/w) for the segment's pixels, four divisions at
+            // once (each lane as its own division would give).
+            alignas(16) float wseg[16];
+            if (stepColour && !affine) {
+                alignas(16) float iws[16];
+                float s = iw;
+                for (int k = 0; k < 16; ++k) {
+                    iws[k] = k < len ? s : 1.f;
+                    s += r.wdx;
+                }
+                for (int k = 0; k < len; k += 4)
+                    _mm_store_ps(wseg + k, _mm_div_ps(_mm_set1_ps(1.f), _mm_load_ps(iws + k)));
+            }
             const bool ok = texture->ForRun(len, sx0, sy0, (ex - sx0) / len, (ey - sy0) / len, [&](int i, __m128i h) {
                 if (fixedColour) {
                     float* zi = zp ? zp + i : nullptr;
@@ -915,7 +936,7 @@ struct VertexShader {
                 const __m128 t = TextureImage::Unpack(h);
                 __m128 cc = c;
                 if (stepColour) {
-                    cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : 1.f / iw)));
+                    cc = _mm_mul_ps(base, _mm_mul_ps(aw, _mm_set1_ps(affine ? r.affineW : wseg[i])));
                     iw += r.wdx;
                     aw = _mm_add_ps(aw, adx);
                 }
@@ -1112,11 +1133,38 @@ struct SoftwareRenderer::Impl {
         using S = std::decay_t<Shader>;
         if constexpr (requires(const S& x) { x.depthTiles; })
             if (shader.depthTiles && dm != DepthMode::Off) tilesRead = true;
-        const RasterVertex* corners = queue.Copy(rv, static_cast<size_t>(n));
-        queue.Add(y0, y1, [this, corners, n, clip, dm, sh = S(shader)](const PixelRect& band) {
-            raster.Polygon<NA>(corners, n, clip.Intersect(band), dm, sh);
-        });
+        // The corners' positions and used attributes kept right after the command.
+        constexpr int kFloats = 4 + NA;
+        queue.AddWith(
+            y0, y1, sizeof(float) * kFloats * static_cast<size_t>(n), KeptPolygon<NA, S>{&raster, clip, dm, n, S(shader)},
+            [rv, n](void* out) {
+                float* f = static_cast<float*>(out);
+                for (int k = 0; k < n; ++k, f += kFloats) {
+                    f[0] = rv[k].x, f[1] = rv[k].y, f[2] = rv[k].z, f[3] = rv[k].invW;
+                    for (int a = 0; a < NA; ++a) f[4 + a] = rv[k].attr[a];
+                }
+            });
     }
+    template <int NA, class S>
+    struct KeptPolygon {
+        Rasterizer* raster;
+        PixelRect clip;
+        DepthMode dm;
+        int n;
+        S sh;
+        void operator()(const PixelRect& band) const {
+            // Only the n corners made (a whole array would zero every attribute of 16).
+            alignas(RasterVertex) unsigned char store[sizeof(RasterVertex) * 16];
+            RasterVertex* v = reinterpret_cast<RasterVertex*>(store);
+            const float* f = reinterpret_cast<const float*>(this + 1);
+            for (int k = 0; k < n; ++k, f += 4 + NA) {
+                new (v + k) RasterVertex;
+                v[k].x = f[0], v[k].y = f[1], v[k].z = f[2], v[k].invW = f[3];
+                for (int a = 0; a < NA; ++a) v[k].attr[a] = f[4 + a];
+            }
+            raster->Polygon<NA>(v, n, clip.Intersect(band), dm, sh);
+        }
+    };
     static PixelRect Union(const PixelRect& a, const PixelRect& b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
