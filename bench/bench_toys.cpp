@@ -14,6 +14,8 @@
 //               engine's frame loop around a toy (HOME: none, the home screen is the shell)
 //   own_us      frame_us - physics_us - shell_us: the toy's own work (HOME: the home
 //               screen's work, frame_us - physics_us)
+// Each timing (the screen, then the shell alone) starts after a second of untimed
+// frames of the same script, so a figure doesn't depend on which screens ran before it.
 // Goals: own_us at most 100 per toy, at most 50 for HOME.
 #include <benchmark/benchmark.h>
 
@@ -42,6 +44,8 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+constexpr int kWarmUpFrames = 60;
+
 // id empty: the home screen alone.
 void BM_Toy(benchmark::State& state, const std::string& id) {
     bench::MainSceneRig rig(id);
@@ -49,6 +53,9 @@ void BM_Toy(benchmark::State& state, const std::string& id) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // Untimed frames first: what a screen makes on its first frames (lists, caches, pages
+    // of a heap that grows) is paid before timing, whatever ran before it in the process.
+    for (int i = 0; i < kWarmUpFrames; ++i) rig.Frame();
     std::vector<double> frames, physics, rest;
     for (auto _ : state) {
         double f = rig.Frame();
@@ -60,6 +67,7 @@ void BM_Toy(benchmark::State& state, const std::string& id) {
     if (!id.empty()) {
         // The shell's part: the same script for as many frames, the toy switched off.
         rig.HideToy();
+        for (int i = 0; i < kWarmUpFrames; ++i) rig.Frame();
         std::vector<double> shell;
         for (size_t i = 0; i < std::max<size_t>(frames.size(), 120); ++i) {
             double f = rig.Frame();

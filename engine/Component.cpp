@@ -15,8 +15,6 @@ Component::Component(const Component& o)
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 std::string Component::TypeName() const {
     int status = 0;
     const char* mangled = typeid(*this).name();

@@ -45,7 +45,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     std::string TypeName() const;  // the class name, for logs
 
     virtual void Awake() {}
@@ -127,6 +127,7 @@ private:
     friend class Scene;
     Cloner cloner_ = nullptr;  // how Instantiate copies it
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, noted when attached (it never changes)
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

@@ -23,8 +23,7 @@ Engine::~Engine() {
     hooks_.clear();
     // Newest first; a dying system can still find the older ones.
     while (!systemOrder_.empty()) {
-        EngineSystem* last = systemOrder_.back().get();
-        std::erase_if(systems_, [last](const auto& kv) { return kv.second == last; });
+        slots_[systemOrder_.back().id] = nullptr;
         systemOrder_.pop_back();
     }
     for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)();

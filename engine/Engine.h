@@ -8,8 +8,6 @@
 // Systems (physics, input, tweens, SDKs ...) hook into their phase.
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -67,18 +65,19 @@ public:
 
     template <class T>
     T& System() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        const size_t id = SystemId<T>();
+        if (id < slots_.size() && slots_[id]) return static_cast<T&>(*slots_[id]);
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
-        systems_[std::type_index(typeid(T))] = sys.get();
-        systemOrder_.push_back(std::move(sys));
+        if (slots_.size() <= id) slots_.resize(id + 1, nullptr);
+        slots_[id] = sys.get();
+        systemOrder_.push_back({std::move(sys), id});
         return ref;
     }
     template <class T>
     T* FindSystem() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t id = SystemId<T>();
+        return id < slots_.size() ? static_cast<T*>(slots_[id]) : nullptr;
     }
 
     // Shutdown callbacks for systems that keep global state (run in reverse order).
@@ -94,8 +93,22 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<Hook> hooks_;
     std::vector<std::function<void()>> shutdown_;
-    std::vector<std::unique_ptr<EngineSystem>> systemOrder_;
-    std::unordered_map<std::type_index, EngineSystem*> systems_;
+    struct Made {
+        std::unique_ptr<EngineSystem> system;
+        size_t id;
+    };
+    // A small number per system type, handed out on first use: a lookup is one index.
+    static size_t NextSystemId() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static size_t SystemId() {
+        static const size_t id = NextSystemId();
+        return id;
+    }
+    std::vector<Made> systemOrder_;
+    std::vector<EngineSystem*> slots_;  // by system id, null: not made (or gone)
     int nextHook_ = 1;
     bool quitting_ = false;
     bool quitRequested_ = false;

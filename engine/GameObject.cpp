@@ -65,6 +65,7 @@ std::uint64_t detail::ComponentsEpoch() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     ++componentsEpoch;
     c->gameObject_ = this;
+    c->transform_ = transform_;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     ComponentsChanged();

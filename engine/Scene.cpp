@@ -67,6 +67,7 @@ GameObject* Scene::NewObject(std::string name) {
     objects_.push_back(std::move(go));
     auto t = std::make_unique<Transform>();
     t->gameObject_ = raw;
+    t->transform_ = t.get();
     t->awoken_ = true;
     raw->transform_ = t.get();
     raw->components_.push_back(std::move(t));
@@ -216,9 +217,13 @@ void Scene::StepTask(Task& t, bool endOfFrame) {
     t.running = true;
     bool resumeParent = false;
     for (;;) {
-        std::vector<Handle> chain;
-        for (Handle h = t.root; h; h = h.promise().child) chain.push_back(h);
-        Handle h = chain.back();
+        // The innermost awaited routine runs; its parent resumes when it ends (no list
+        // per step: every routine steps twice a frame).
+        Handle h = t.root, parent{};
+        while (Handle child = h.promise().child) {
+            parent = h;
+            h = child;
+        }
         auto& p = h.promise();
         bool go = resumeParent || !p.begun;
         resumeParent = false;
@@ -258,11 +263,10 @@ void Scene::StepTask(Task& t, bool endOfFrame) {
         }
         if (t.stopped || !t.ownerLife->alive) break;
         if (h.done()) {
-            if (chain.size() == 1) {
+            if (!parent) {
                 t.done = true;
                 break;
             }
-            Handle parent = chain[chain.size() - 2];
             parent.promise().child = {};
             h.destroy();
             resumeParent = true;

@@ -109,8 +109,11 @@ const Transform::World& Transform::Fresh() const {
     if (w.stamp != 0 && w.parent == parent_ && w.parentStamp == ps && Same(w.localPosition, localPosition) &&
         Same(w.localRotation, localRotation) && Same(w.localScale, localScale))
         return w;
-    Matrix4x4 local = glm::translate(Matrix4x4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(Matrix4x4(1.f), localScale);
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the
+    // position as the last column (the same numbers as the three products).
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    Matrix4x4 local(Vector4(r[0] * localScale.x, 0.f), Vector4(r[1] * localScale.y, 0.f),
+                    Vector4(r[2] * localScale.z, 0.f), Vector4(localPosition, 1.f));
     if (pw) {
         w.matrix = pw->matrix * local;
         w.position = Vector3(pw->matrix * Vector4(localPosition, 1.f));

@@ -93,29 +93,31 @@ private:
     std::uint64_t worldStamp() const { return Fresh().stamp; }
     void RemoveChild(Transform* c);
 
+    // What a check reads comes first, next to the local fields: checking a pose that
+    // holds touches as few cache lines as can be.
     struct World {
-        Matrix4x4 matrix{1.f};
-        Matrix4x4 inverse{1.f};
-        Quaternion rotation{1, 0, 0, 0};
-        Vector3 position{0, 0, 0};
-        Vector3 scale{1, 1, 1};
-        float determinant = 1.f;
-        bool inverseReady = false;
+        std::uint64_t checkedIn = 0;  // the read scope it was last checked in
+        std::uint64_t stamp = 0;  // 0: not made yet
+        std::uint64_t parentStamp = 0;
+        const Transform* parent = nullptr;
         // What it was made from.
         Vector3 localPosition{0, 0, 0};
         Quaternion localRotation{1, 0, 0, 0};
         Vector3 localScale{1, 1, 1};
-        const Transform* parent = nullptr;
-        std::uint64_t parentStamp = 0;
-        std::uint64_t stamp = 0;  // 0: not made yet
-        std::uint64_t checkedIn = 0;  // the read scope it was last checked in
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};
+        float determinant = 1.f;
+        bool inverseReady = false;
+        Matrix4x4 matrix{1.f};
+        Matrix4x4 inverse{1.f};
     };
     const World& Fresh() const;
     const World& FreshInverse() const;
 
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     mutable World world_;
+    std::vector<Transform*> children_;
     static inline std::uint64_t nextStamp_ = 0;
     static inline std::uint64_t readScope_ = 0, nextReadScope_ = 0;
 };

@@ -63,7 +63,8 @@ void GridLayoutGroup::SetLayout() {
 }
 
 Vector2 GridLayoutGroup::PreferredSize() {
-    int n = static_cast<int>(RectChildren().size());
+    RectChildren(sizeChildren_);
+    int n = static_cast<int>(sizeChildren_.size());
     int columns, rows;
     GridShape(n, columns, rows);
     if (constraint == Constraint::Flexible)

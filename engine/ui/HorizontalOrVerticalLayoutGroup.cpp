@@ -15,9 +15,7 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis,
         min = preferred = child->sizeDelta()[axis];
         flexible = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     }
     if (expand) flexible = std::max(flexible, 1.f);
 }
@@ -107,13 +105,13 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() {
-    auto children = RectChildren();
-    return {CalcAlongAxis(0, children).preferred, CalcAlongAxis(1, children).preferred};
+    RectChildren(sizeChildren_);
+    return {CalcAlongAxis(0, sizeChildren_).preferred, CalcAlongAxis(1, sizeChildren_).preferred};
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::MinSize() {
-    auto children = RectChildren();
-    return {CalcAlongAxis(0, children).min, CalcAlongAxis(1, children).min};
+    RectChildren(sizeChildren_);
+    return {CalcAlongAxis(0, sizeChildren_).min, CalcAlongAxis(1, sizeChildren_).min};
 }
 
 }  // namespace engine

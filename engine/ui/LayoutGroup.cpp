@@ -20,6 +20,12 @@ RectTransform* LayoutGroup::rectTransform() const {
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;
+    RectChildren(out);
+    return out;
+}
+
+void LayoutGroup::RectChildren(std::vector<RectTransform*>& out) const {
+    out.clear();
     for (Transform* ch : transform()->children()) {
         GameObject* go = ch->gameObject();
         if (!go->IsAlive() || !go->activeInHierarchy()) continue;
@@ -28,7 +34,6 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
         if (auto* le = go->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
         out.push_back(rt);
     }
-    return out;
 }
 
 Vector2 LayoutGroup::MinSizeRead() {
@@ -68,7 +73,8 @@ void LayoutGroup::Inputs(std::vector<uint32_t>& out) const {
     Rect r = self->rect();
     Append(out, r.width);
     Append(out, r.height);
-    for (RectTransform* ch : RectChildren()) {
+    RectChildren(inputChildren_);
+    for (RectTransform* ch : inputChildren_) {
         uintptr_t id = reinterpret_cast<uintptr_t>(ch);
         out.push_back(static_cast<uint32_t>(id));
         out.push_back(static_cast<uint32_t>(static_cast<uint64_t>(id) >> 32));
@@ -81,9 +87,11 @@ void LayoutGroup::Inputs(std::vector<uint32_t>& out) const {
         Append(out, at.x);
         Append(out, at.y);
         for (int axis = 0; axis < 2; ++axis) {
-            Append(out, LayoutUtility::GetMinSize(ch, axis));
-            Append(out, LayoutUtility::GetPreferredSize(ch, axis));
-            Append(out, LayoutUtility::GetFlexibleSize(ch, axis));
+            float min, preferred, flexible;
+            LayoutUtility::GetSizes(ch, axis, min, preferred, flexible);
+            Append(out, min);
+            Append(out, preferred);
+            Append(out, flexible);
         }
     }
 }

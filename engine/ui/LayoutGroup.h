@@ -33,6 +33,8 @@ class LayoutGroup : public Component {
     virtual Vector2 MinSize() { return PreferredSize(); }
 
     std::vector<RectTransform*> RectChildren() const;
+    // The same into a list of the caller's (cleared first), so reading allocates nothing.
+    void RectChildren(std::vector<RectTransform*>& out) const;
     RectTransform* rectTransform() const;
     void Awake() override;
 
@@ -61,6 +63,10 @@ class LayoutGroup : public Component {
     void Inputs(std::vector<uint32_t>& out) const;
     std::vector<uint32_t> placedFrom_;
     bool placed_ = false;
+
+  protected:
+    // Scratch lists: the children as read for a check, and for a size.
+    mutable std::vector<RectTransform*> inputChildren_, sizeChildren_;
 };
 
 }  // namespace engine

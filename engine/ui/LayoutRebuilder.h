@@ -13,7 +13,7 @@ class LayoutRebuilder {
     static void ForceRebuildLayoutImmediate(RectTransform* rt);
     // Rebuilds the layouts on these objects (engine use); with onlyChanged, a group whose
     // inputs are as they were after its last placement is left as it is.
-    static void Rebuild(std::vector<GameObject*> objects, bool onlyChanged = false);
+    static void Rebuild(const std::vector<GameObject*>& objects, bool onlyChanged = false);
 };
 
 }  // namespace engine

@@ -50,4 +50,22 @@ float LayoutUtility::GetFlexibleSize(RectTransform* rt, int axis) {
     return 0;
 }
 
+void LayoutUtility::GetSizes(RectTransform* rt, int axis, float& min, float& preferred, float& flexible) {
+    const LayoutElement* le = Element(rt);
+    LayoutGroup* g = Group(rt);
+    float v = le ? (axis == 0 ? le->minWidth : le->minHeight) : -1.f;
+    min = v >= 0 ? v : g ? g->MinSizeRead()[axis] : 0.f;
+    v = le ? (axis == 0 ? le->preferredWidth : le->preferredHeight) : -1.f;
+    if (v >= 0)
+        preferred = std::max(min, v);
+    else if (g)
+        preferred = std::max(min, g->PreferredSizeRead()[axis]);
+    else if (auto* img = rt->gameObject()->GetComponent<Image>(); img && img->enabled())
+        preferred = std::max(min, img->nativeSize()[axis]);
+    else
+        preferred = min;
+    v = le ? (axis == 0 ? le->flexibleWidth : le->flexibleHeight) : -1.f;
+    flexible = v >= 0 ? v : 0.f;
+}
+
 }  // namespace engine

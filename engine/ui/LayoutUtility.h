@@ -10,6 +10,8 @@ class LayoutUtility {
     static float GetMinSize(RectTransform* rt, int axis);
     static float GetPreferredSize(RectTransform* rt, int axis);
     static float GetFlexibleSize(RectTransform* rt, int axis);
+    // The three at once, each component looked up once.
+    static void GetSizes(RectTransform* rt, int axis, float& min, float& preferred, float& flexible);
 };
 
 }  // namespace engine

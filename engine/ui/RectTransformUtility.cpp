@@ -25,6 +25,24 @@ bool RectTransformUtility::RayToWorldPointInRectangle(const RectTransform* rt, c
     return true;
 }
 
+bool RectTransformUtility::RayMayHitRectangle(const RectTransform* rt, const Ray& ray) {
+    Vector3 world;
+    if (!RayToWorldPointInRectangle(rt, ray, world)) return false;
+    const Matrix4x4 m = rt->transform()->localToWorldMatrix();
+    const Rect r = rt->rect();
+    const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+    const float hw = std::fabs(r.width) * 0.5f, hh = std::fabs(r.height) * 0.5f;
+    for (int i = 0; i < 3; ++i) {
+        const float centre = m[0][i] * cx + m[1][i] * cy + m[3][i];
+        const float extent = std::fabs(m[0][i]) * hw + std::fabs(m[1][i]) * hh;
+        // The exact test goes through the inverse matrix: leave it plenty of room.
+        const float margin = 1e-3f * (std::fabs(centre) + extent) + 1e-2f;
+        const float d = world[i] - centre;
+        if (d > extent + margin || d < -(extent + margin)) return false;  // NaN: may hit
+    }
+    return true;
+}
+
 bool RectTransformUtility::RayToLocalPointInRectangle(const RectTransform* rt, const Ray& ray, Vector2& local) {
     Vector3 world;
     if (!RayToWorldPointInRectangle(rt, ray, world)) return false;

@@ -19,6 +19,9 @@ class RectTransformUtility {
     // The same for a screen ray made once (ScreenRay) and tried on many rectangles.
     static bool RayToLocalPointInRectangle(const RectTransform* rt, const Ray& ray, Vector2& local);
     static bool RayToWorldPointInRectangle(const RectTransform* rt, const Ray& ray, Vector3& world);
+    // False only when the ray surely meets the rectangle's plane away from it (its world
+    // bounds, widened well past rounding): a cheap test before the exact local point.
+    static bool RayMayHitRectangle(const RectTransform* rt, const Ray& ray);
     static bool ScreenPointToWorldPointInRectangle(const RectTransform* rt, const Vector2& screen,
                                                    const Camera* cam, Vector3& world);
     static bool RectangleContainsScreenPoint(const RectTransform* rt, const Vector2& screen,

@@ -46,10 +46,10 @@ void UISystem::UpdateCanvases() {
     std::erase_if(layouts_, [](const Ref<Component>& c) { return !c; });
     for (size_t i = 0; i < canvases_.size(); ++i)
         if (Canvas* c = canvases_[i].get(); c && c->isActiveAndEnabled()) c->UpdatePlacement();
-    std::vector<GameObject*> objects;
+    layoutObjects_.clear();
     for (auto& l : layouts_)
-        if (l && l->isActiveAndEnabled()) objects.push_back(l->gameObject());
-    LayoutRebuilder::Rebuild(objects, true);
+        if (l && l->isActiveAndEnabled()) layoutObjects_.push_back(l->gameObject());
+    LayoutRebuilder::Rebuild(layoutObjects_, true);
 }
 
 namespace {
@@ -113,7 +113,7 @@ struct UIDrawListMaker {
             for (auto& c : comps)
                 if (c->IsAlive())
                     if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled())
-                        out.push_back({g, unit, cam, st.alpha, st.blocks, clips});
+                        out.push_back({g, unit, cam, st.alpha, st.blocks, clips, g->rectTransform()});
         const auto& kids = t->children();
         if (kids.empty()) return;
         auto* mask = go->GetComponent<Mask>();
@@ -224,12 +224,14 @@ void UISystem::Raycast(const Vector2& screen, const std::vector<UIDrawItem>& ite
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget || !it->blocksRaycasts) continue;
-        RectTransform* rt = g->rectTransform();
+        RectTransform* rt = it->rect;  // the list is remade when components come or go
         if (!rt || !rt->transform()) continue;
         if (it->camera != rayCam) {
             rayCam = it->camera;
             ray = RectTransformUtility::ScreenRay(screen, rayCam);
         }
+        // Most targets are nowhere near the pointer: a bounds test settles them.
+        if (!RectTransformUtility::RayMayHitRectangle(rt, ray)) continue;
         Vector2 local;
         if (!RectTransformUtility::RayToLocalPointInRectangle(rt, ray, local) || !rt->rect().Contains(local))
             continue;

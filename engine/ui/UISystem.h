@@ -24,6 +24,7 @@ struct UIDrawItem {
     float alpha = 1;           // canvas groups' alpha
     bool blocksRaycasts = true;
     std::vector<RectTransform*> clips;  // masks above it
+    RectTransform* rect = nullptr;      // the graphic's rectangle, as the list was made
 };
 
 class UISystem : public EngineSystem {
@@ -80,6 +81,7 @@ class UISystem : public EngineSystem {
     int hook_ = 0;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Component>> layouts_;
+    std::vector<GameObject*> layoutObjects_;  // scratch
 };
 
 }  // namespace engine

@@ -941,6 +941,18 @@ TEST_F(UiListStaleness, DrawListFollowsTheTreeAndItsSettings) {
          },
          "low", -1, ""},
         {"graphic destroyed", [](UiListStaleness&, Rig& r) { Destroy(r.high); }, "low", -1, ""},
+        {"graphic's rectangle destroyed", [](UiListStaleness&, Rig& r) { Destroy(r.high->rectTransform()); }, "low", 1,
+         "Top"},
+        {"graphic moved off the point", [](UiListStaleness&, Rig& r) { r.high->transform()->localPosition.x += 300; },
+         "low", 1, "Top"},
+        {"group object turned away", [](UiListStaleness&, Rig& r) {
+             r.group->transform()->localRotation = AngleAxis(90, Vector3(0, 1, 0));
+         },
+         "low", 1, "Top"},
+        {"group object turned partly", [](UiListStaleness&, Rig& r) {
+             r.group->transform()->localRotation = AngleAxis(60, Vector3(0, 1, 0));
+         },
+         "high", 1, "Top"},
         {"object hidden", [](UiListStaleness&, Rig& r) { r.group->gameObject()->SetActive(false); }, "low", -1, ""},
         {"reparented into the lower canvas",
          [](UiListStaleness& t, Rig& r) { r.group->transform()->SetParent(t.canvas->transform(), true); }, "high", 1,
