@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 struct BandPool::State {
@@ -46,6 +48,7 @@ int BandPool::DefaultThreads() {
         char* end = nullptr;
         long n = std::strtol(env, &end, 10);
         if (end != env && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
+        Debug::LogWarningf("TOYBOX_RENDER_THREADS=\"", env, "\" is not a number from 1 to 64: the machine's cores are used");
     }
     const unsigned hw = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(hw, 1u, 8u));
@@ -174,10 +177,40 @@ int BandQueue::BandRows(int height, int threads) {
     return std::clamp(((height + per - 1) / per + 15) & ~15, 16, 256);
 }
 
+void BandQueue::CutBands(const Buffer& b, int threads) {
+    const int H = full_.y1 - full_.y0;
+    const int stripes = (H + 15) >> 4;
+    // Commands meeting each stripe, from where they start and end.
+    stripeLoad_.assign(static_cast<size_t>(stripes) + 1, 0);
+    for (const Cmd& c : b.cmds) {
+        const int s0 = std::clamp((c.y0 - full_.y0) >> 4, 0, stripes - 1);
+        const int s1 = std::clamp((c.y1 - 1 - full_.y0) >> 4, 0, stripes - 1);
+        ++stripeLoad_[static_cast<size_t>(s0)];
+        --stripeLoad_[static_cast<size_t>(s1) + 1];
+    }
+    long total = 0;
+    for (int s = 0, run = 0; s < stripes; ++s) {
+        run += stripeLoad_[static_cast<size_t>(s)];
+        stripeLoad_[static_cast<size_t>(s)] = run + 1;  // every stripe costs something
+        total += run + 1;
+    }
+    const int bands = std::clamp(threads * 3, 1, stripes);
+    bandStart_.clear();
+    bandStart_.push_back(full_.y0);
+    long acc = 0;
+    for (int s = 0; s < stripes; ++s) {
+        acc += stripeLoad_[static_cast<size_t>(s)];
+        const int cut = static_cast<int>(bandStart_.size());
+        if (s + 1 < stripes && cut < bands && acc * bands >= total * cut) bandStart_.push_back(full_.y0 + ((s + 1) << 4));
+    }
+    bandStart_.push_back(full_.y1);
+}
+
 void BandQueue::PlayBand(void* self, int b) {
     auto* q = static_cast<BandQueue*>(self);
     const PixelRect& full = q->full_;
-    const PixelRect band{full.x0, full.y0 + b * q->rows_, full.x1, std::min(full.y1, full.y0 + (b + 1) * q->rows_)};
+    const PixelRect band{full.x0, q->bandStart_[static_cast<size_t>(b)], full.x1,
+                         q->bandStart_[static_cast<size_t>(b) + 1]};
     for (const Cmd& c : q->buffers_[q->playing_].cmds)
         if (c.y1 > band.y0 && c.y0 < band.y1) c.run(c.obj, band);
 }
@@ -197,10 +230,10 @@ void BandQueue::Kick() {
         return;
     }
     BandPool& pool = BandPool::For(threads_);
-    rows_ = BandRows(H, pool.threads());
+    CutBands(buffers_[cur_], pool.threads());
     playing_ = cur_;
     cur_ ^= 1;
-    pool.Start((H + rows_ - 1) / rows_, &PlayBand, this);
+    pool.Start(static_cast<int>(bandStart_.size()) - 1, &PlayBand, this);
 }
 
 void BandQueue::Play() {

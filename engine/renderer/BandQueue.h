@@ -76,10 +76,17 @@ public:
     // stays as it is until Play returns.
     template <class F>
     void Add(int y0, int y1, F&& f) {
+        AddWith(y0, y1, 0, std::forward<F>(f), [](void*) {});
+    }
+    // The same with extra bytes kept right after the command object (4-aligned), which
+    // fill(void* extra) writes before the command can be played.
+    template <class F, class Fill>
+    void AddWith(int y0, int y1, size_t extra, F&& f, Fill&& fill) {
         using Fn = std::decay_t<F>;
-        static_assert(alignof(Fn) <= kAlign);
-        void* mem = Alloc(sizeof(Fn), alignof(Fn));
+        static_assert(alignof(Fn) <= kAlign && sizeof(Fn) % 4 == 0);
+        void* mem = Alloc(sizeof(Fn) + extra, alignof(Fn));
         Fn* obj = new (mem) Fn(std::forward<F>(f));
+        fill(static_cast<void*>(obj + 1));
         Cmd c;
         c.obj = obj;
         c.run = [](void* o, const PixelRect& band) { (*static_cast<Fn*>(o))(band); };
@@ -140,7 +147,11 @@ private:
     Buffer buffers_[2];
     int cur_ = 0;
     int playing_ = -1;  // the buffer on the workers
-    int rows_ = 16;
+    // Where the playing buffer's bands start (and the last ends): cut where the kept
+    // drawing is even, by how many commands meet each 16 rows.
+    std::vector<int> bandStart_;
+    std::vector<int> stripeLoad_;
+    void CutBands(const Buffer& b, int threads);
 };
 
 }  // namespace engine

@@ -1133,11 +1133,38 @@ struct SoftwareRenderer::Impl {
         using S = std::decay_t<Shader>;
         if constexpr (requires(const S& x) { x.depthTiles; })
             if (shader.depthTiles && dm != DepthMode::Off) tilesRead = true;
-        const RasterVertex* corners = queue.Copy(rv, static_cast<size_t>(n));
-        queue.Add(y0, y1, [this, corners, n, clip, dm, sh = S(shader)](const PixelRect& band) {
-            raster.Polygon<NA>(corners, n, clip.Intersect(band), dm, sh);
-        });
+        // The corners' positions and used attributes kept right after the command.
+        constexpr int kFloats = 4 + NA;
+        queue.AddWith(
+            y0, y1, sizeof(float) * kFloats * static_cast<size_t>(n), KeptPolygon<NA, S>{&raster, clip, dm, n, S(shader)},
+            [rv, n](void* out) {
+                float* f = static_cast<float*>(out);
+                for (int k = 0; k < n; ++k, f += kFloats) {
+                    f[0] = rv[k].x, f[1] = rv[k].y, f[2] = rv[k].z, f[3] = rv[k].invW;
+                    for (int a = 0; a < NA; ++a) f[4 + a] = rv[k].attr[a];
+                }
+            });
     }
+    template <int NA, class S>
+    struct KeptPolygon {
+        Rasterizer* raster;
+        PixelRect clip;
+        DepthMode dm;
+        int n;
+        S sh;
+        void operator()(const PixelRect& band) const {
+            // Only the n corners made (a whole array would zero every attribute of 16).
+            alignas(RasterVertex) unsigned char store[sizeof(RasterVertex) * 16];
+            RasterVertex* v = reinterpret_cast<RasterVertex*>(store);
+            const float* f = reinterpret_cast<const float*>(this + 1);
+            for (int k = 0; k < n; ++k, f += 4 + NA) {
+                new (v + k) RasterVertex;
+                v[k].x = f[0], v[k].y = f[1], v[k].z = f[2], v[k].invW = f[3];
+                for (int a = 0; a < NA; ++a) v[k].attr[a] = f[4 + a];
+            }
+            raster->Polygon<NA>(v, n, clip.Intersect(band), dm, sh);
+        }
+    };
     static PixelRect Union(const PixelRect& a, const PixelRect& b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
