@@ -115,6 +115,10 @@ void BandPool::Start(int n, void (*fn)(void*, int), void* ctx) {
     s.wake.notify_all();
 }
 
+bool BandPool::Done() const {
+    return s_->started <= 0 || s_->finished.load(std::memory_order_acquire) == s_->started;
+}
+
 void BandPool::Wait() {
     State& s = *s_;
     const int n = s.started;
@@ -141,6 +145,7 @@ BandQueue::~BandQueue() {
 void BandQueue::SetThreads(int n) {
     Play();
     threads_ = n < 1 ? 1 : n;
+    pool_ = nullptr;
 }
 
 void* BandQueue::Buffer::Alloc(size_t size) {
@@ -217,7 +222,7 @@ void BandQueue::PlayBand(void* self, int b) {
 
 void BandQueue::Finish() {
     if (playing_ < 0) return;
-    BandPool::For(threads_).Wait();
+    pool().Wait();
     buffers_[playing_].Clear();
     playing_ = -1;
 }
@@ -229,7 +234,7 @@ void BandQueue::Kick() {
         buffers_[cur_].Clear();
         return;
     }
-    BandPool& pool = BandPool::For(threads_);
+    BandPool& pool = this->pool();
     CutBands(buffers_[cur_], pool.threads());
     playing_ = cur_;
     cur_ ^= 1;

@@ -39,6 +39,8 @@ public:
     void Start(int n, void (*fn)(void*, int), void* ctx);
     // Takes what is left of the job, then waits for the workers' part.
     void Wait();
+    // Whether every index of the job started has been run (Wait would not block).
+    bool Done() const;
 
 private:
     explicit BandPool(int threads);
@@ -95,7 +97,8 @@ public:
         c.y1 = y1;
         Buffer& b = buffers_[cur_];
         b.cmds.push_back(c);
-        if (b.cmds.size() >= kBatch) Kick();
+        // Not while the workers are still on the last batch: this one grows meanwhile.
+        if (b.cmds.size() >= kBatch && (playing_ < 0 || pool().Done())) Kick();
     }
 
     // Plays everything kept, band by band, and returns when it is drawn.
@@ -107,7 +110,7 @@ public:
     void ForBands(const PixelRect& full, F&& f) {
         const int H = full.y1 - full.y0;
         if (H <= 0 || full.x1 <= full.x0) return;
-        BandPool& pool = BandPool::For(threads_);
+        BandPool& pool = this->pool();
         const int rows = BandRows(H, pool.threads());
         auto one = [&](int b) {
             f(PixelRect{full.x0, full.y0 + b * rows, full.x1, std::min(full.y1, full.y0 + (b + 1) * rows)});
@@ -142,7 +145,13 @@ private:
     void Kick();
     void Finish();  // waits for the buffer playing, and forgets it
     static void PlayBand(void* self, int band);
+    // The pool for this many threads, looked up once.
+    BandPool& pool() {
+        if (!pool_) pool_ = &BandPool::For(threads_);
+        return *pool_;
+    }
     int threads_ = 1;
+    BandPool* pool_ = nullptr;
     PixelRect full_;
     Buffer buffers_[2];
     int cur_ = 0;
