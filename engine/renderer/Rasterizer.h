@@ -711,8 +711,9 @@ void Rasterizer::Polygon(const RasterVertex* v, int n, PixelRect clip, DepthMode
             }
             bandAll = all;
             bandFlags = any ? bandHidden : nullptr;
-            if (inFront >= 2 && behind == 0) {
-                // In front wherever looked so far: most likely the rest too, so the tiles are left alone.
+            if ((inFront >= 2 && behind == 0) || (inFront + behind >= 64 && behind * 8 < inFront)) {
+                // In front wherever looked so far, or nearly (a hidden tile saves less than the eight
+                // looks it took to find it): most likely the rest too, so the tiles are left alone.
                 tiles = false;
                 bandFlags = nullptr;
                 if (tileWrite) markAll = true;
