@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Log.h"
 
@@ -19,7 +23,9 @@ struct BandPool::State {
     // The job: its number in the high half of next, the next index to take in the low half,
     // so a worker that wakes late can never take an index of a later job.
     std::atomic<uint64_t> next{0};
-    uint32_t job = 0;
+    std::atomic<uint32_t> job{0};  // written under m, read without it to spin on
+    int sleepers = 0;              // workers waiting on wake (under m)
+    uint32_t warm = 0;             // bumped to wake the workers ahead of a job (under m)
     int count = 0;
     void (*fn)(void*, int) = nullptr;
     void* ctx = nullptr;
@@ -77,14 +83,51 @@ BandPool::~BandPool() {
     for (auto& t : workers_) t.join();
 }
 
+namespace {
+// A frame's jobs come close together, and a thread that went to sleep takes long to wake
+// (on a virtual machine, a whole idle processor does): a worker looks for the next job a
+// while before it sleeps, and the caller for the end of one before it does.
+// Spins while busy() for at most the given time; false when it is still busy.
+template <class Busy>
+bool SpinWhile(Busy&& busy, std::chrono::microseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (busy()) {
+        for (int i = 0; i < 32; ++i) {
+#if defined(__SSE2__)
+            _mm_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() > end) return busy();
+    }
+    return false;
+}
+constexpr std::chrono::microseconds kWorkerSpin{150}, kWarmSpin{4000}, kCallerSpin{2000};
+}  // namespace
+
 void BandPool::Work() {
     State& s = *s_;
-    uint32_t seen = 0;
+    uint32_t seen = 0, warm = 0;
+    auto spin = kWorkerSpin;
     for (;;) {
+        SpinWhile([&] { return s.job.load(std::memory_order_acquire) == seen; }, spin);
+        spin = kWorkerSpin;
         std::unique_lock<std::mutex> lock(s.m);
-        s.wake.wait(lock, [&] { return s.stop || s.job != seen; });
+        if (!s.stop && s.job.load(std::memory_order_relaxed) == seen) {
+            ++s.sleepers;
+            s.wake.wait(lock, [&] {
+                return s.stop || s.job.load(std::memory_order_relaxed) != seen || s.warm != warm;
+            });
+            --s.sleepers;
+        }
         if (s.stop) return;
-        seen = s.job;
+        if (s.job.load(std::memory_order_relaxed) == seen) {
+            // Woken ahead of a job: wait for it awake.
+            warm = s.warm;
+            spin = kWarmSpin;
+            continue;
+        }
+        warm = s.warm;
+        seen = s.job.load(std::memory_order_relaxed);
         const int n = s.count;
         auto* fn = s.fn;
         void* ctx = s.ctx;
@@ -103,16 +146,26 @@ void BandPool::Start(int n, void (*fn)(void*, int), void* ctx) {
         s.started = 0;
         return;
     }
+    bool sleeping;
     {
         std::lock_guard<std::mutex> lock(s.m);
-        s.runJob = ++s.job;
+        s.runJob = s.job.load(std::memory_order_relaxed) + 1;
         s.fn = fn;
         s.ctx = ctx;
         s.count = n;
         s.finished.store(0);
         s.next.store(static_cast<uint64_t>(s.runJob) << 32, std::memory_order_release);
+        s.job.store(s.runJob, std::memory_order_release);
+        sleeping = s.sleepers > 0;
     }
-    s.wake.notify_all();
+    if (sleeping) s.wake.notify_all();
+}
+
+void BandPool::Warm() {
+    if (workers_.empty()) return;
+    std::lock_guard<std::mutex> lock(s_->m);
+    ++s_->warm;
+    if (s_->sleepers > 0) s_->wake.notify_all();
 }
 
 bool BandPool::Done() const {
@@ -125,6 +178,7 @@ void BandPool::Wait() {
     if (n > 0) {
         s.Take(s.runJob, n, s.fn, s.ctx);
         // Only for indices still being run: workers that wake later find nothing left.
+        SpinWhile([&] { return s.finished.load(std::memory_order_acquire) != n; }, kCallerSpin);
         if (s.finished.load(std::memory_order_acquire) != n) {
             std::unique_lock<std::mutex> lock(s.m);
             s.waiting = true;

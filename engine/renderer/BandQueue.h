@@ -41,6 +41,8 @@ public:
     void Wait();
     // Whether every index of the job started has been run (Wait would not block).
     bool Done() const;
+    // Wakes the workers to wait for a job awake for a while: a job is coming soon.
+    void Warm();
 
 private:
     explicit BandPool(int threads);
@@ -103,6 +105,10 @@ public:
 
     // Plays everything kept, band by band, and returns when it is drawn.
     void Play();
+    // Drawing will be kept soon: the workers get ready.
+    void Warm() {
+        if (kept()) pool().Warm();
+    }
 
     // f(PixelRect band) for bands of full's rows, on this queue's threads, back when all are done
     // (nothing may be playing: after Play).

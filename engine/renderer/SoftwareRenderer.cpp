@@ -2338,6 +2338,7 @@ struct SoftwareRenderer::Impl {
         stats = {};
         // Glyphs laid out this frame stay where they are until it is drawn.
         GlyphCache::Hold holdGlyphs;
+        queue.Warm();
         if (!Engine::Current() || fb.width() <= 0 || fb.height() <= 0) {
             fb.Fill({0, 0, 0, 255});
             return;
