@@ -30,11 +30,11 @@ struct BandPool::State {
     void (*fn)(void*, int) = nullptr;
     void* ctx = nullptr;
     std::atomic<int> finished{0};
-    bool waiting = false;
-    uint32_t runJob = 0;  // the job started and not yet waited for, and its size
-    int started = 0;  // the caller sleeps until finished reaches count
+    bool waiting = false;  // the caller sleeps until finished reaches the job's size (under m)
+    uint32_t runJob = 0;   // the job started and not yet waited for, and its size (caller only)
+    int started = 0;
 
-    // Takes and runs indices of job j while there are any; false when none was left.
+    // Takes and runs indices of job j while there are any.
     void Take(uint32_t j, int n, void (*f)(void*, int), void* c) {
         for (;;) {
             uint64_t v = next.load(std::memory_order_acquire);
@@ -226,8 +226,8 @@ void BandQueue::Buffer::Clear() {
     used = 0;
 }
 
-void* BandQueue::Alloc(size_t size, size_t align) {
-    (void)align;  // every block starts on kAlign, which covers what is kept here
+void* BandQueue::Alloc(size_t size) {
+    // Every block starts on kAlign, which covers what is kept here.
     return buffers_[cur_].Alloc((size + kAlign - 1) & ~(kAlign - 1));
 }
 

@@ -69,8 +69,8 @@ public:
     // A copy of n items, alive until the queue is played.
     template <class T>
     T* Copy(const T* items, size_t n) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        T* out = static_cast<T*>(Alloc(sizeof(T) * n, alignof(T)));
+        static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= kAlign);
+        T* out = static_cast<T*>(Alloc(sizeof(T) * n));
         for (size_t i = 0; i < n; ++i) new (out + i) T(items[i]);
         return out;
     }
@@ -88,7 +88,7 @@ public:
     void AddWith(int y0, int y1, size_t extra, F&& f, Fill&& fill) {
         using Fn = std::decay_t<F>;
         static_assert(alignof(Fn) <= kAlign && sizeof(Fn) % 4 == 0);
-        void* mem = Alloc(sizeof(Fn) + extra, alignof(Fn));
+        void* mem = Alloc(sizeof(Fn) + extra);
         Fn* obj = new (mem) Fn(std::forward<F>(f));
         fill(static_cast<void*>(obj + 1));
         Cmd c;
@@ -146,7 +146,7 @@ private:
     // A few bands per thread, so uneven rows even out; whole 16-row tiles, so no two
     // bands share a tile of the depth bookkeeping.
     static int BandRows(int height, int threads);
-    void* Alloc(size_t size, size_t align);
+    void* Alloc(size_t size);
     // Starts the buffer being kept into on the workers (after the one playing is done).
     void Kick();
     void Finish();  // waits for the buffer playing, and forgets it

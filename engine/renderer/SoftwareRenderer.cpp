@@ -1111,6 +1111,14 @@ struct SoftwareRenderer::Impl {
             if (!b.empty()) f(b);
         });
     }
+    // The pixels of r set to one colour (bytes r, g, b, a): now, or band by band later.
+    void FillPixels(const PixelRect& r, const uint8_t px[4]) {
+        uint32_t word;
+        std::memcpy(&word, px, 4);
+        uint32_t* pixels = reinterpret_cast<uint32_t*>(fb.data());
+        const int W = fb.width();
+        InRows(r, [pixels, W, word](const PixelRect& b) { FillRect(pixels, W, b, word); });
+    }
     // A polygon onto the buffer: now, or kept for the bands of rows it may touch.
     template <int NA, class Shader>
     void Emit(const RasterVertex* rv, int n, PixelRect clip, DepthMode dm, Shader&& shader) {
@@ -1329,11 +1337,8 @@ struct SoftwareRenderer::Impl {
         const int W = fb.width();
         if (!cam.clearDepthOnly) {
             Color bg = cam.backgroundColor;
-            uint8_t px[4] = {Rasterizer::ToByte(bg.r), Rasterizer::ToByte(bg.g), Rasterizer::ToByte(bg.b), 255};
-            uint32_t word;
-            std::memcpy(&word, px, 4);
-            uint32_t* pixels = reinterpret_cast<uint32_t*>(fb.data());
-            InRows(r, [pixels, W, word](const PixelRect& b) { FillRect(pixels, W, b, word); });
+            const uint8_t px[4] = {Rasterizer::ToByte(bg.r), Rasterizer::ToByte(bg.g), Rasterizer::ToByte(bg.b), 255};
+            FillPixels(r, px);
         }
         // Every camera draws inside its own rectangle, so resetting all depth written so far
         // is the same as resetting this camera's part, and usually far less.
@@ -2355,12 +2360,8 @@ struct SoftwareRenderer::Impl {
                 break;
             }
             if (!covered) {
-                uint32_t* pixels = reinterpret_cast<uint32_t*>(fb.data());
-                const int W = fb.width();
                 const uint8_t black[4] = {0, 0, 0, 255};
-                uint32_t word;
-                std::memcpy(&word, black, 4);
-                InRows(raster.full(), [pixels, W, word](const PixelRect& b) { FillRect(pixels, W, b, word); });
+                FillPixels(raster.full(), black);
             }
         }
         sx = static_cast<float>(fb.width()) / std::max(Screen::width, 1);
